@@ -1,0 +1,124 @@
+#include "platform/Foundation/NSData.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Foundation/FileErrors.h"
+
+namespace {
+
+bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+mode_t fileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+NSData::NSData(const void* bytes, std::size_t length)
+    : bytes_(static_cast<const std::uint8_t*>(bytes), static_cast<const std::uint8_t*>(bytes) + length) {}
+
+NSData NSData::fromString(std::string_view bytes) { return NSData(bytes.data(), bytes.size()); }
+
+std::optional<NSData> NSData::dataWithContentsOfURL(const NSURL& url, NSError* error) {
+  using pw::fileerrors::fail;
+  using pw::fileerrors::readError;
+  if (!url.isFileURL()) {
+    fail(error, NSError(NSCocoaErrorDomain, NSFileReadUnsupportedSchemeError, {{NSURLErrorKey, url}}));
+    return std::nullopt;
+  }
+  const std::string path = url.path();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail(error, readError(errno, url));
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fail(error, readError(EISDIR, url));
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buf[65536];
+  for (;;) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      fail(error, readError(err, url));
+      return std::nullopt;
+    }
+    if (r == 0) break;
+    bytes.insert(bytes.end(), buf, buf + r);
+  }
+  ::close(fd);
+  return NSData(std::move(bytes));
+}
+
+bool NSData::writeToURL(const NSURL& url, bool atomically, NSError* error) const {
+  using pw::fileerrors::fail;
+  using pw::fileerrors::writeError;
+  if (!url.isFileURL())
+    return fail(error, NSError(NSCocoaErrorDomain, NSFileWriteUnsupportedSchemeError, {{NSURLErrorKey, url}}));
+  const std::string path = url.path();
+
+  if (!atomically) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(error, writeError(errno, url));
+    const bool ok = writeAll(fd, bytes_.data(), bytes_.size());
+    const int err = errno;
+    if (::close(fd) != 0 && ok) return fail(error, writeError(errno, url));
+    return ok ? true : fail(error, writeError(err, url));
+  }
+
+  // A hidden temporary beside the target, so the rename stays on one file
+  // system and listings that skip hidden entries never show it.
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash + 1);
+  const std::string name = path.substr(slash + 1);
+  std::string tmp = folder + "." + name + ".XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(error, writeError(errno, url));
+  bool ok = ::fchmod(fd, fileMode()) == 0 && writeAll(fd, bytes_.data(), bytes_.size()) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return fail(error, writeError(err, url));
+  }
+  // Make the rename itself durable.
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
