@@ -1,0 +1,813 @@
+#include "platform/Foundation/NSAttributedString.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// ---- NSAttributes -----------------------------------------------------------
+
+std::string_view NSAttributedStringKeyName(NSAttributedStringKey key) {
+  switch (key) {
+    case NSAttributedStringKey::font: return "NSFont";
+    case NSAttributedStringKey::foregroundColor: return "NSColor";
+    case NSAttributedStringKey::backgroundColor: return "NSBackgroundColor";
+    case NSAttributedStringKey::underlineStyle: return "NSUnderline";
+    case NSAttributedStringKey::strikethroughStyle: return "NSStrikethrough";
+    case NSAttributedStringKey::paragraphStyle: return "NSParagraphStyle";
+    case NSAttributedStringKey::link: return "NSLink";
+  }
+  return "";
+}
+
+std::optional<NSAttributedStringKey> NSAttributedStringKeyFromName(std::string_view name) {
+  constexpr NSAttributedStringKey all[] = {
+      NSAttributedStringKey::font,           NSAttributedStringKey::foregroundColor,
+      NSAttributedStringKey::backgroundColor, NSAttributedStringKey::underlineStyle,
+      NSAttributedStringKey::strikethroughStyle, NSAttributedStringKey::paragraphStyle,
+      NSAttributedStringKey::link,
+  };
+  for (NSAttributedStringKey k : all) {
+    if (NSAttributedStringKeyName(k) == name) return k;
+  }
+  return std::nullopt;
+}
+
+bool NSAttributes::empty() const { return count() == 0; }
+
+int NSAttributes::count() const {
+  return int(font.has_value()) + int(foregroundColor.has_value()) + int(backgroundColor.has_value()) +
+         int(underlineStyle.has_value()) + int(strikethroughStyle.has_value()) + int(paragraphStyle.has_value()) +
+         int(link.has_value());
+}
+
+bool NSAttributes::has(NSAttributedStringKey key) const {
+  switch (key) {
+    case NSAttributedStringKey::font: return font.has_value();
+    case NSAttributedStringKey::foregroundColor: return foregroundColor.has_value();
+    case NSAttributedStringKey::backgroundColor: return backgroundColor.has_value();
+    case NSAttributedStringKey::underlineStyle: return underlineStyle.has_value();
+    case NSAttributedStringKey::strikethroughStyle: return strikethroughStyle.has_value();
+    case NSAttributedStringKey::paragraphStyle: return paragraphStyle.has_value();
+    case NSAttributedStringKey::link: return link.has_value();
+  }
+  return false;
+}
+
+namespace {
+template <class T>
+std::optional<NSAttributeValue> wrap(const std::optional<T>& v) {
+  if (!v) return std::nullopt;
+  return NSAttributeValue(*v);
+}
+
+template <class T>
+bool assign(std::optional<T>& field, const NSAttributeValue& value) {
+  const T* v = std::get_if<T>(&value);
+  if (!v) return false;
+  field = *v;
+  return true;
+}
+}  // namespace
+
+std::optional<NSAttributeValue> NSAttributes::get(NSAttributedStringKey key) const {
+  switch (key) {
+    case NSAttributedStringKey::font: return wrap(font);
+    case NSAttributedStringKey::foregroundColor: return wrap(foregroundColor);
+    case NSAttributedStringKey::backgroundColor: return wrap(backgroundColor);
+    case NSAttributedStringKey::underlineStyle: return wrap(underlineStyle);
+    case NSAttributedStringKey::strikethroughStyle: return wrap(strikethroughStyle);
+    case NSAttributedStringKey::paragraphStyle: return wrap(paragraphStyle);
+    case NSAttributedStringKey::link: return wrap(link);
+  }
+  return std::nullopt;
+}
+
+bool NSAttributes::set(NSAttributedStringKey key, const NSAttributeValue& value) {
+  switch (key) {
+    case NSAttributedStringKey::font: return assign(font, value);
+    case NSAttributedStringKey::foregroundColor: return assign(foregroundColor, value);
+    case NSAttributedStringKey::backgroundColor: return assign(backgroundColor, value);
+    case NSAttributedStringKey::underlineStyle: return assign(underlineStyle, value);
+    case NSAttributedStringKey::strikethroughStyle: return assign(strikethroughStyle, value);
+    case NSAttributedStringKey::paragraphStyle: return assign(paragraphStyle, value);
+    case NSAttributedStringKey::link: return assign(link, value);
+  }
+  return false;
+}
+
+void NSAttributes::remove(NSAttributedStringKey key) {
+  switch (key) {
+    case NSAttributedStringKey::font: font.reset(); break;
+    case NSAttributedStringKey::foregroundColor: foregroundColor.reset(); break;
+    case NSAttributedStringKey::backgroundColor: backgroundColor.reset(); break;
+    case NSAttributedStringKey::underlineStyle: underlineStyle.reset(); break;
+    case NSAttributedStringKey::strikethroughStyle: strikethroughStyle.reset(); break;
+    case NSAttributedStringKey::paragraphStyle: paragraphStyle.reset(); break;
+    case NSAttributedStringKey::link: link.reset(); break;
+  }
+}
+
+void NSAttributes::addAll(const NSAttributes& other) {
+  if (other.font) font = other.font;
+  if (other.foregroundColor) foregroundColor = other.foregroundColor;
+  if (other.backgroundColor) backgroundColor = other.backgroundColor;
+  if (other.underlineStyle) underlineStyle = other.underlineStyle;
+  if (other.strikethroughStyle) strikethroughStyle = other.strikethroughStyle;
+  if (other.paragraphStyle) paragraphStyle = other.paragraphStyle;
+  if (other.link) link = other.link;
+}
+
+// ---- the persistent tree ----------------------------------------------------
+//
+// An AVL tree whose leaves hold chunks of text with their attribute runs (the
+// runs of a leaf cover its text exactly, adjacent runs differ). Inner nodes
+// hold only their two children, the total length and the height. Nodes are
+// never changed once built; an edit builds new nodes along the path it
+// touches and shares the rest.
+
+namespace pw::attributed {
+
+using AttrPtr = std::shared_ptr<const NSAttributes>;
+
+struct Run {
+  NSInteger length;
+  AttrPtr attrs;
+};
+
+struct Node {
+  NSInteger length = 0;
+  int height = 0;  // 0 for a leaf
+};
+
+struct Inner : Node {
+  std::shared_ptr<const Node> left, right;
+};
+
+// The text is shared on its own, so that changing attributes copies only the
+// runs.
+struct Leaf : Node {
+  std::shared_ptr<const NSString> text;
+  std::vector<Run> runs;
+};
+
+}  // namespace pw::attributed
+
+namespace {
+
+using pw::attributed::AttrPtr;
+using pw::attributed::Inner;
+using pw::attributed::Leaf;
+using pw::attributed::Node;
+using pw::attributed::Run;
+using NodePtr = std::shared_ptr<const Node>;
+
+// A leaf is built half full, grows up to kMaxLeaf by typing, then splits in
+// two; one below kMinLeaf is merged with its neighbour when an edit passes by.
+constexpr NSInteger kMaxLeaf = 1024;
+constexpr NSInteger kBuildLeaf = kMaxLeaf / 2;
+constexpr NSInteger kMinLeaf = kMaxLeaf / 4;
+
+const AttrPtr& emptyAttrs() {
+  static const AttrPtr* p = new AttrPtr(std::make_shared<NSAttributes>());
+  return *p;
+}
+
+bool attrsEqual(const AttrPtr& a, const AttrPtr& b) { return a == b || *a == *b; }
+
+const Leaf* asLeaf(const Node* n) { return static_cast<const Leaf*>(n); }
+const Inner* asInner(const Node* n) { return static_cast<const Inner*>(n); }
+bool isLeaf(const Node* n) { return n->height == 0; }
+int height(const NodePtr& n) { return n ? n->height : -1; }
+NSInteger lengthOf(const NodePtr& n) { return n ? n->length : 0; }
+
+NSRange clampRange(NSRange r, NSInteger len) {
+  NSInteger loc = std::clamp<NSInteger>(r.location, 0, len);
+  NSInteger l = std::max<NSInteger>(r.length, 0);
+  if (l > len - loc) l = len - loc;
+  return {loc, l};
+}
+
+// Text with runs, the raw material of leaves.
+struct Content {
+  NSString text;
+  std::vector<Run> runs;
+
+  void appendRun(NSInteger length, const AttrPtr& attrs) {
+    if (length <= 0) return;
+    if (!runs.empty() && attrsEqual(runs.back().attrs, attrs)) {
+      runs.back().length += length;
+    } else {
+      runs.push_back({length, attrs});
+    }
+  }
+  // Appends [from, to) of a leaf.
+  void appendSlice(const Leaf& leaf, NSInteger from, NSInteger to) { appendSlice(*leaf.text, leaf.runs, from, to); }
+  void appendSlice(const NSString& fromText, const std::vector<Run>& fromRuns, NSInteger from, NSInteger to) {
+    if (to <= from) return;
+    text.append(fromText, std::size_t(from), std::size_t(to - from));
+    NSInteger pos = 0;
+    for (const Run& r : fromRuns) {
+      NSInteger s = std::max(pos, from), e = std::min(pos + r.length, to);
+      if (e > s) appendRun(e - s, r.attrs);
+      pos += r.length;
+      if (pos >= to) break;
+    }
+  }
+  void appendNode(const Node* n) {
+    if (!n) return;
+    if (isLeaf(n)) {
+      appendSlice(*asLeaf(n), 0, n->length);
+    } else {
+      appendNode(asInner(n)->left.get());
+      appendNode(asInner(n)->right.get());
+    }
+  }
+};
+
+NodePtr makeInner(NodePtr l, NodePtr r) {
+  auto n = std::make_shared<Inner>();
+  n->length = l->length + r->length;
+  n->height = std::max(l->height, r->height) + 1;
+  n->left = std::move(l);
+  n->right = std::move(r);
+  return n;
+}
+
+// A node over l and r whose heights differ by at most 2, rotated to balance.
+NodePtr balanced(NodePtr l, NodePtr r) {
+  int hl = l->height, hr = r->height;
+  if (hl > hr + 1) {
+    const Inner* li = asInner(l.get());
+    if (height(li->left) >= height(li->right)) return makeInner(li->left, makeInner(li->right, std::move(r)));
+    const Inner* lr = asInner(li->right.get());
+    return makeInner(makeInner(li->left, lr->left), makeInner(lr->right, std::move(r)));
+  }
+  if (hr > hl + 1) {
+    const Inner* ri = asInner(r.get());
+    if (height(ri->right) >= height(ri->left)) return makeInner(makeInner(std::move(l), ri->left), ri->right);
+    const Inner* rl = asInner(ri->left.get());
+    return makeInner(makeInner(std::move(l), rl->left), makeInner(rl->right, ri->right));
+  }
+  return makeInner(std::move(l), std::move(r));
+}
+
+// Concatenation of two balanced trees, O(height difference).
+NodePtr join(NodePtr a, NodePtr b) {
+  if (!a) return b;
+  if (!b) return a;
+  if (a->height > b->height + 1) {
+    const Inner* ai = asInner(a.get());
+    return balanced(ai->left, join(ai->right, std::move(b)));
+  }
+  if (b->height > a->height + 1) {
+    const Inner* bi = asInner(b.get());
+    return balanced(join(std::move(a), bi->left), bi->right);
+  }
+  return makeInner(std::move(a), std::move(b));
+}
+
+NodePtr makeLeaf(std::shared_ptr<const NSString> text, std::vector<Run> runs) {
+  auto leaf = std::make_shared<Leaf>();
+  leaf->length = NSInteger(text->size());
+  leaf->text = std::move(text);
+  leaf->runs = std::move(runs);
+  return leaf;
+}
+
+NodePtr makeLeaf(Content&& c) {
+  if (c.text.empty()) return nullptr;
+  return makeLeaf(std::make_shared<const NSString>(std::move(c.text)), std::move(c.runs));
+}
+
+NodePtr balancedFrom(std::vector<NodePtr>& nodes, std::size_t lo, std::size_t hi) {
+  if (hi - lo == 1) return nodes[lo];
+  std::size_t mid = lo + (hi - lo) / 2;
+  return makeInner(balancedFrom(nodes, lo, mid), balancedFrom(nodes, mid, hi));
+}
+
+// Leaves of about `target` units each (evenly split) over the content.
+NodePtr treeFrom(Content&& c, NSInteger target) {
+  NSInteger len = NSInteger(c.text.size());
+  if (len <= kMaxLeaf) return makeLeaf(std::move(c));
+  NSInteger count = (len + target - 1) / target;
+  std::vector<NodePtr> leaves;
+  leaves.reserve(std::size_t(count));
+  for (NSInteger i = 0; i < count; ++i) {
+    Content part;
+    part.appendSlice(c.text, c.runs, len * i / count, len * (i + 1) / count);
+    leaves.push_back(makeLeaf(std::move(part)));
+  }
+  return balancedFrom(leaves, 0, leaves.size());
+}
+
+NodePtr treeFromString(const NSString& s, const AttrPtr& attrs) {
+  Content c;
+  c.text = s;
+  c.appendRun(NSInteger(s.size()), attrs);
+  return treeFrom(std::move(c), kBuildLeaf);
+}
+
+std::pair<NodePtr, NodePtr> split(const NodePtr& n, NSInteger pos) {
+  if (!n || pos <= 0) return {nullptr, n};
+  if (pos >= n->length) return {n, nullptr};
+  if (isLeaf(n.get())) {
+    const Leaf& leaf = *asLeaf(n.get());
+    Content l, r;
+    l.appendSlice(leaf, 0, pos);
+    r.appendSlice(leaf, pos, leaf.length);
+    return {makeLeaf(std::move(l)), makeLeaf(std::move(r))};
+  }
+  const Inner* in = asInner(n.get());
+  NSInteger ll = in->left->length;
+  if (pos == ll) return {in->left, in->right};
+  if (pos < ll) {
+    auto [a, b] = split(in->left, pos);
+    return {a, join(b, in->right)};
+  }
+  auto [a, b] = split(in->right, pos - ll);
+  return {join(in->left, a), b};
+}
+
+const Leaf* firstLeaf(const Node* n) {
+  while (!isLeaf(n)) n = asInner(n)->left.get();
+  return asLeaf(n);
+}
+const Leaf* lastLeaf(const Node* n) {
+  while (!isLeaf(n)) n = asInner(n)->right.get();
+  return asLeaf(n);
+}
+
+// Concatenation that also merges the two leaves at the seam when one of them
+// is small, so that edits do not leave a trail of tiny leaves.
+NodePtr concat(NodePtr a, NodePtr b) {
+  if (!a) return b;
+  if (!b) return a;
+  const Leaf* la = lastLeaf(a.get());
+  const Leaf* lb = firstLeaf(b.get());
+  if (la->length >= kMinLeaf && lb->length >= kMinLeaf) return join(std::move(a), std::move(b));
+  Content c;
+  c.appendSlice(*la, 0, la->length);
+  c.appendSlice(*lb, 0, lb->length);
+  NodePtr rest = split(a, a->length - la->length).first;
+  NodePtr tail = split(b, lb->length).second;
+  return join(join(std::move(rest), treeFrom(std::move(c), kBuildLeaf)), std::move(tail));
+}
+
+// The edit inside one leaf: copies that leaf and the path to it. nullopt when
+// [a, b] spans leaves or the leaf would become small.
+std::optional<NodePtr> localEdit(const NodePtr& n, NSInteger a, NSInteger b, const Content& piece, bool isRoot) {
+  if (isLeaf(n.get())) {
+    const Leaf& leaf = *asLeaf(n.get());
+    NSInteger newLength = leaf.length - (b - a) + NSInteger(piece.text.size());
+    if (newLength < kMinLeaf && !isRoot) return std::nullopt;
+    Content c;
+    c.text.reserve(std::size_t(newLength));
+    c.appendSlice(leaf, 0, a);
+    c.text += piece.text;
+    for (const Run& r : piece.runs) c.appendRun(r.length, r.attrs);
+    c.appendSlice(leaf, b, leaf.length);
+    return treeFrom(std::move(c), kBuildLeaf);
+  }
+  const Inner* in = asInner(n.get());
+  NSInteger ll = in->left->length;
+  if (b <= ll) {
+    auto sub = localEdit(in->left, a, b, piece, false);
+    if (!sub) return std::nullopt;
+    return join(std::move(*sub), in->right);
+  }
+  if (a >= ll) {
+    auto sub = localEdit(in->right, a - ll, b - ll, piece, false);
+    if (!sub) return std::nullopt;
+    return join(in->left, std::move(*sub));
+  }
+  return std::nullopt;
+}
+
+NodePtr replaceRange(const NodePtr& root, NSInteger a, NSInteger b, const NodePtr& piece) {
+  if (root && lengthOf(piece) <= kMaxLeaf) {
+    Content c;
+    c.appendNode(piece.get());
+    if (auto done = localEdit(root, a, b, c, true)) return *done;
+  }
+  auto [left, rest] = split(root, a);
+  NodePtr right = split(rest, b - a).second;
+  return concat(concat(std::move(left), piece), std::move(right));
+}
+
+// Maps the attributes of [a, b) through `fn`, sharing every subtree whose
+// attributes come out unchanged.
+template <class Fn>
+NodePtr mapAttributes(const NodePtr& n, NSInteger a, NSInteger b, Fn& fn) {
+  if (!n || b <= 0 || a >= n->length) return n;
+  if (isLeaf(n.get())) {
+    const Leaf& leaf = *asLeaf(n.get());
+    Content c;
+    bool changed = false;
+    NSInteger pos = 0;
+    for (const Run& r : leaf.runs) {
+      NSInteger s = pos, e = pos + r.length;
+      pos = e;
+      if (e <= a || s >= b) {
+        c.appendRun(r.length, r.attrs);
+        continue;
+      }
+      NSInteger ms = std::max(s, a), me = std::min(e, b);
+      c.appendRun(ms - s, r.attrs);
+      AttrPtr mapped = fn(r.attrs);
+      if (mapped != r.attrs) changed = true;
+      c.appendRun(me - ms, mapped);
+      c.appendRun(e - me, r.attrs);
+    }
+    if (!changed) return n;
+    return makeLeaf(leaf.text, std::move(c.runs));
+  }
+  const Inner* in = asInner(n.get());
+  NSInteger ll = in->left->length;
+  NodePtr l = mapAttributes(in->left, a, b, fn);
+  NodePtr r = mapAttributes(in->right, a - ll, b - ll, fn);
+  if (l == in->left && r == in->right) return n;
+  return makeInner(std::move(l), std::move(r));
+}
+
+// Applies a change to attribute sets, once per distinct set, keeps the
+// original set when the change leaves it equal, and lets equal results share
+// one set (so that runs made equal merge).
+template <class Change>
+struct Mapper {
+  explicit Mapper(Change c) : change(std::move(c)) {}
+  Change change;
+  std::unordered_map<const NSAttributes*, AttrPtr> memo;
+  std::vector<AttrPtr> recent;  // the last distinct results, newest last
+
+  AttrPtr operator()(const AttrPtr& in) {
+    if (auto it = memo.find(in.get()); it != memo.end()) return it->second;
+    NSAttributes next = *in;
+    change(next);
+    AttrPtr out;
+    if (next == *in) {
+      out = in;
+    } else {
+      for (auto it = recent.rbegin(); it != recent.rend() && !out; ++it) {
+        if (**it == next) out = *it;
+      }
+      if (!out) {
+        out = std::make_shared<const NSAttributes>(std::move(next));
+        if (recent.size() == 16) recent.erase(recent.begin());
+        recent.push_back(out);
+      }
+    }
+    memo.emplace(in.get(), out);
+    return out;
+  }
+};
+
+// Visits the runs from the one holding `from` onwards; fn(attrs, start, length)
+// returns false to stop. Returns false when stopped.
+template <class Fn>
+bool forEachRun(const Node* n, NSInteger base, NSInteger from, const Fn& fn) {
+  if (isLeaf(n)) {
+    NSInteger pos = base;
+    for (const Run& r : asLeaf(n)->runs) {
+      if (pos + r.length > from && !fn(r.attrs, pos, r.length)) return false;
+      pos += r.length;
+    }
+    return true;
+  }
+  const Inner* in = asInner(n);
+  NSInteger mid = base + in->left->length;
+  if (from < mid && !forEachRun(in->left.get(), base, from, fn)) return false;
+  return forEachRun(in->right.get(), mid, from, fn);
+}
+
+// Visits the runs from the one holding `from` backwards.
+template <class Fn>
+bool forEachRunBackward(const Node* n, NSInteger base, NSInteger from, const Fn& fn) {
+  if (isLeaf(n)) {
+    const std::vector<Run>& runs = asLeaf(n)->runs;
+    NSInteger end = base + n->length;
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+      NSInteger start = end - it->length;
+      if (start <= from && !fn(it->attrs, start, it->length)) return false;
+      end = start;
+    }
+    return true;
+  }
+  const Inner* in = asInner(n);
+  NSInteger mid = base + in->left->length;
+  if (from >= mid && !forEachRunBackward(in->right.get(), mid, from, fn)) return false;
+  return forEachRunBackward(in->left.get(), base, from, fn);
+}
+
+// The longest range around a run made of runs for which same(attributes)
+// holds.
+template <class Same>
+NSRange extent(const Node* root, NSInteger runStart, NSInteger runLength, const Same& same) {
+  NSInteger start = runStart, end = runStart + runLength;
+  forEachRun(root, 0, end, [&](const AttrPtr& a, NSInteger s, NSInteger l) {
+    if (!same(a)) return false;
+    end = s + l;
+    return true;
+  });
+  if (start > 0) {
+    forEachRunBackward(root, 0, start - 1, [&](const AttrPtr& a, NSInteger s, NSInteger) {
+      if (!same(a)) return false;
+      start = s;
+      return true;
+    });
+  }
+  return {start, end - start};
+}
+
+struct RunAt {
+  AttrPtr attrs;
+  NSInteger start = 0, length = 0;
+};
+
+RunAt runAt(const Node* root, NSInteger index) {
+  RunAt found;
+  forEachRun(root, 0, index, [&](const AttrPtr& a, NSInteger s, NSInteger l) {
+    found = {a, s, l};
+    return false;
+  });
+  return found;
+}
+
+bool keyEqual(const NSAttributes& a, const NSAttributes& b, NSAttributedStringKey key) {
+  switch (key) {
+    case NSAttributedStringKey::font: return a.font == b.font;
+    case NSAttributedStringKey::foregroundColor: return a.foregroundColor == b.foregroundColor;
+    case NSAttributedStringKey::backgroundColor: return a.backgroundColor == b.backgroundColor;
+    case NSAttributedStringKey::underlineStyle: return a.underlineStyle == b.underlineStyle;
+    case NSAttributedStringKey::strikethroughStyle: return a.strikethroughStyle == b.strikethroughStyle;
+    case NSAttributedStringKey::paragraphStyle: return a.paragraphStyle == b.paragraphStyle;
+    case NSAttributedStringKey::link: return a.link == b.link;
+  }
+  return true;
+}
+
+// Equal text and attributes over `count` units from offsets in two leaves.
+bool leafSegmentsEqual(const Leaf& a, NSInteger oa, const Leaf& b, NSInteger ob, NSInteger count) {
+  if ((a.text != b.text || oa != ob) &&
+      a.text->compare(std::size_t(oa), std::size_t(count), *b.text, std::size_t(ob), std::size_t(count)) != 0) {
+    return false;
+  }
+  // Walk both run lists over the segment.
+  std::size_t ia = 0, ib = 0;
+  NSInteger ea = 0, eb = 0;  // end of the current run in leaf coordinates
+  while (ia < a.runs.size() && ea + a.runs[ia].length <= oa) ea += a.runs[ia++].length;
+  while (ib < b.runs.size() && eb + b.runs[ib].length <= ob) eb += b.runs[ib++].length;
+  ea += a.runs[ia].length;
+  eb += b.runs[ib].length;
+  NSInteger done = 0;
+  while (done < count) {
+    if (!attrsEqual(a.runs[ia].attrs, b.runs[ib].attrs)) return false;
+    NSInteger step = std::min({ea - (oa + done), eb - (ob + done), count - done});
+    done += step;
+    if (done >= count) break;
+    if (oa + done == ea) ea += a.runs[++ia].length;
+    if (ob + done == eb) eb += b.runs[++ib].length;
+  }
+  return true;
+}
+
+bool treesEqual(const NodePtr& x, const NodePtr& y) {
+  if (x == y) return true;
+  if (lengthOf(x) != lengthOf(y)) return false;
+  // Two frontiers of subtrees still to compare, at the same position; the
+  // offset says how much of the top leaf is already compared.
+  std::vector<const Node*> sa{x.get()}, sb{y.get()};
+  NSInteger oa = 0, ob = 0;
+  auto expand = [](std::vector<const Node*>& s) {
+    const Inner* in = asInner(s.back());
+    s.pop_back();
+    s.push_back(in->right.get());
+    s.push_back(in->left.get());
+  };
+  while (!sa.empty() && !sb.empty()) {
+    const Node* a = sa.back();
+    const Node* b = sb.back();
+    if (a == b && oa == ob) {  // shared subtree: same content
+      sa.pop_back();
+      sb.pop_back();
+      oa = ob = 0;
+      continue;
+    }
+    NSInteger ra = a->length - oa, rb = b->length - ob;
+    if (!isLeaf(a) && (isLeaf(b) || ra >= rb)) {
+      expand(sa);
+      continue;
+    }
+    if (!isLeaf(b)) {
+      expand(sb);
+      continue;
+    }
+    NSInteger m = std::min(ra, rb);
+    if (!leafSegmentsEqual(*asLeaf(a), oa, *asLeaf(b), ob, m)) return false;
+    oa += m;
+    ob += m;
+    if (oa == a->length) {
+      sa.pop_back();
+      oa = 0;
+    }
+    if (ob == b->length) {
+      sb.pop_back();
+      ob = 0;
+    }
+  }
+  return sa.empty() && sb.empty();
+}
+
+void appendText(const Node* n, NSString& out) {
+  if (isLeaf(n)) {
+    out += *asLeaf(n)->text;
+    return;
+  }
+  appendText(asInner(n)->left.get(), out);
+  appendText(asInner(n)->right.get(), out);
+}
+
+bool valueFitsKey(NSAttributedStringKey key, const NSAttributeValue& value) {
+  NSAttributes probe;
+  return probe.set(key, value);
+}
+
+}  // namespace
+
+// ---- NSAttributedString -----------------------------------------------------
+
+NSAttributedString::NSAttributedString() = default;
+
+NSAttributedString::NSAttributedString(const NSString& string) : NSAttributedString(string, NSAttributes{}) {}
+
+NSAttributedString::NSAttributedString(const NSString& string, const NSAttributes& attributes) {
+  AttrPtr attrs = attributes.empty() ? emptyAttrs() : std::make_shared<const NSAttributes>(attributes);
+  root_ = treeFromString(string, attrs);
+}
+
+NSAttributedString::NSAttributedString(std::shared_ptr<const pw::attributed::Node> root) : root_(std::move(root)) {}
+
+NSInteger NSAttributedString::length() const { return lengthOf(root_); }
+
+NSString NSAttributedString::string() const {
+  NSString out;
+  if (!root_) return out;
+  out.reserve(std::size_t(root_->length));
+  appendText(root_.get(), out);
+  return out;
+}
+
+NSAttributes NSAttributedString::attributesAtIndex(NSInteger index, NSRange* effectiveRange) const {
+  if (index < 0 || index >= length()) {
+    if (effectiveRange) *effectiveRange = {index, 0};
+    return {};
+  }
+  RunAt run = runAt(root_.get(), index);
+  if (effectiveRange) {
+    *effectiveRange = extent(root_.get(), run.start, run.length,
+                             [&](const AttrPtr& a) { return attrsEqual(a, run.attrs); });
+  }
+  return *run.attrs;
+}
+
+std::optional<NSAttributeValue> NSAttributedString::attribute(NSAttributedStringKey key, NSInteger index,
+                                                              NSRange* effectiveRange) const {
+  if (index < 0 || index >= length()) {
+    if (effectiveRange) *effectiveRange = {index, 0};
+    return std::nullopt;
+  }
+  RunAt run = runAt(root_.get(), index);
+  if (effectiveRange) {
+    *effectiveRange = extent(root_.get(), run.start, run.length,
+                             [&](const AttrPtr& a) { return keyEqual(*a, *run.attrs, key); });
+  }
+  return run.attrs->get(key);
+}
+
+NSAttributedString NSAttributedString::attributedSubstringFromRange(NSRange range) const {
+  NSRange r = clampRange(range, length());
+  if (r.location == 0 && r.length == length()) return *this;
+  NodePtr rest = split(root_, r.location).second;
+  return NSAttributedString(split(rest, r.length).first);
+}
+
+void NSAttributedString::enumerateAttributesInRange(NSRange range, const AttributesBlock& block) const {
+  NSRange r = clampRange(range, length());
+  if (r.length == 0) return;
+  NSInteger end = NSMaxRange(r);
+  AttrPtr group;
+  NSInteger groupStart = r.location, groupEnd = r.location;
+  bool stop = false;
+  forEachRun(root_.get(), 0, r.location, [&](const AttrPtr& a, NSInteger s, NSInteger l) {
+    if (s >= end) return false;
+    NSInteger cs = std::max(s, r.location), ce = std::min(s + l, end);
+    if (group && attrsEqual(group, a)) {
+      groupEnd = ce;
+      return true;
+    }
+    if (group) {
+      block(*group, {groupStart, groupEnd - groupStart}, &stop);
+      if (stop) return false;
+    }
+    group = a;
+    groupStart = cs;
+    groupEnd = ce;
+    return true;
+  });
+  if (group && !stop) block(*group, {groupStart, groupEnd - groupStart}, &stop);
+}
+
+void NSAttributedString::enumerateAttribute(NSAttributedStringKey key, NSRange range,
+                                            const AttributeBlock& block) const {
+  NSRange r = clampRange(range, length());
+  if (r.length == 0) return;
+  NSInteger end = NSMaxRange(r);
+  AttrPtr group;
+  NSInteger groupStart = r.location, groupEnd = r.location;
+  bool stop = false;
+  forEachRun(root_.get(), 0, r.location, [&](const AttrPtr& a, NSInteger s, NSInteger l) {
+    if (s >= end) return false;
+    NSInteger cs = std::max(s, r.location), ce = std::min(s + l, end);
+    if (group && keyEqual(*group, *a, key)) {
+      groupEnd = ce;
+      return true;
+    }
+    if (group) {
+      block(group->get(key), {groupStart, groupEnd - groupStart}, &stop);
+      if (stop) return false;
+    }
+    group = a;
+    groupStart = cs;
+    groupEnd = ce;
+    return true;
+  });
+  if (group && !stop) block(group->get(key), {groupStart, groupEnd - groupStart}, &stop);
+}
+
+bool NSAttributedString::isEqualToAttributedString(const NSAttributedString& other) const {
+  return treesEqual(root_, other.root_);
+}
+
+NSMutableAttributedString NSAttributedString::mutableCopy() const { return NSMutableAttributedString(*this); }
+
+// ---- NSMutableAttributedString ------------------------------------------------
+
+void NSMutableAttributedString::replaceCharactersInRange(NSRange range, const NSString& string) {
+  NSRange r = clampRange(range, length());
+  AttrPtr attrs = emptyAttrs();
+  if (root_) {
+    NSInteger from = r.length > 0 ? r.location : (r.location > 0 ? r.location - 1 : 0);
+    attrs = runAt(root_.get(), from).attrs;
+  }
+  root_ = replaceRange(root_, r.location, NSMaxRange(r), treeFromString(string, attrs));
+}
+
+void NSMutableAttributedString::replaceCharactersInRange(NSRange range, const NSAttributedString& string) {
+  NSRange r = clampRange(range, length());
+  root_ = replaceRange(root_, r.location, NSMaxRange(r), string.root_);
+}
+
+void NSMutableAttributedString::insertAttributedString(const NSAttributedString& string, NSInteger location) {
+  replaceCharactersInRange(NSRange{location, 0}, string);
+}
+
+void NSMutableAttributedString::appendAttributedString(const NSAttributedString& string) {
+  replaceCharactersInRange(NSRange{length(), 0}, string);
+}
+
+void NSMutableAttributedString::deleteCharactersInRange(NSRange range) {
+  replaceCharactersInRange(range, NSAttributedString());
+}
+
+void NSMutableAttributedString::setAttributedString(const NSAttributedString& string) { root_ = string.root_; }
+
+void NSMutableAttributedString::setAttributes(const NSAttributes& attributes, NSRange range) {
+  NSRange r = clampRange(range, length());
+  if (r.length == 0) return;
+  AttrPtr shared = attributes.empty() ? emptyAttrs() : std::make_shared<const NSAttributes>(attributes);
+  auto fn = [&](const AttrPtr& in) { return attrsEqual(in, shared) ? in : shared; };
+  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+}
+
+void NSMutableAttributedString::addAttribute(NSAttributedStringKey key, const NSAttributeValue& value,
+                                             NSRange range) {
+  if (!valueFitsKey(key, value)) return;
+  NSRange r = clampRange(range, length());
+  if (r.length == 0) return;
+  Mapper fn([&](NSAttributes& a) { a.set(key, value); });
+  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+}
+
+void NSMutableAttributedString::addAttributes(const NSAttributes& attributes, NSRange range) {
+  NSRange r = clampRange(range, length());
+  if (r.length == 0 || attributes.empty()) return;
+  Mapper fn([&](NSAttributes& a) { a.addAll(attributes); });
+  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+}
+
+void NSMutableAttributedString::removeAttribute(NSAttributedStringKey key, NSRange range) {
+  NSRange r = clampRange(range, length());
+  if (r.length == 0) return;
+  Mapper fn([&](NSAttributes& a) { a.remove(key); });
+  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+}

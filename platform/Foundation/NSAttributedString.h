@@ -1,0 +1,172 @@
+#pragma once
+// Attributed text: UTF-16 text with a set of attributes on every character.
+//
+// NSAttributedString is an immutable value. Copying one is O(1): copies share
+// their storage, and so does a snapshot of an NSMutableAttributedString
+// (assign or copy() it to an NSAttributedString). A later edit of the mutable
+// string never changes a snapshot.
+//
+// Storage is persistent: a balanced tree of chunks of text with their
+// attribute runs. An edit copies only the chunks it touches and the path to
+// them, so a history of snapshots grows with what changed. Comparing two
+// strings skips the subtrees they share; a string compared with itself (or a
+// snapshot with its source before any edit) is equal in O(1).
+//
+// Ranges and indices count UTF-16 units. Out-of-range input never fails: a
+// range is clamped to the text (a location past the end becomes the end, a
+// negative location or length becomes 0), and an index outside the text
+// reads as a character without attributes with effective range {index, 0}.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "platform/Foundation/NSRange.h"
+#include "platform/Foundation/NSString.h"
+#include "platform/Foundation/NSURL.h"
+#include "platform/UIKit/NSParagraphStyle.h"
+#include "platform/UIKit/UIColor.h"
+#include "platform/UIKit/UIFont.h"
+
+// The attribute kinds attributed text can carry.
+enum class NSAttributedStringKey : std::uint8_t {
+  font,                // UIFont
+  foregroundColor,     // UIColor
+  backgroundColor,     // UIColor
+  underlineStyle,      // NSInteger (NSUnderlineStyle*)
+  strikethroughStyle,  // NSInteger (NSUnderlineStyle*)
+  paragraphStyle,      // NSParagraphStyle
+  link,                // NSURL
+};
+
+inline constexpr NSAttributedStringKey NSFontAttributeName = NSAttributedStringKey::font;
+inline constexpr NSAttributedStringKey NSForegroundColorAttributeName = NSAttributedStringKey::foregroundColor;
+inline constexpr NSAttributedStringKey NSBackgroundColorAttributeName = NSAttributedStringKey::backgroundColor;
+inline constexpr NSAttributedStringKey NSUnderlineStyleAttributeName = NSAttributedStringKey::underlineStyle;
+inline constexpr NSAttributedStringKey NSStrikethroughStyleAttributeName = NSAttributedStringKey::strikethroughStyle;
+inline constexpr NSAttributedStringKey NSParagraphStyleAttributeName = NSAttributedStringKey::paragraphStyle;
+inline constexpr NSAttributedStringKey NSLinkAttributeName = NSAttributedStringKey::link;
+
+inline constexpr NSInteger NSUnderlineStyleNone = 0;
+inline constexpr NSInteger NSUnderlineStyleSingle = 1;
+inline constexpr NSInteger NSUnderlineStyleThick = 2;
+inline constexpr NSInteger NSUnderlineStyleDouble = 9;
+
+// The key's name as documents record it: "NSFont", "NSColor",
+// "NSBackgroundColor", "NSUnderline", "NSStrikethrough", "NSParagraphStyle",
+// "NSLink".
+std::string_view NSAttributedStringKeyName(NSAttributedStringKey key);
+// nullopt for a name that is none of the above (such attributes cannot be
+// represented; a reader of foreign documents skips them).
+std::optional<NSAttributedStringKey> NSAttributedStringKeyFromName(std::string_view name);
+
+// One attribute value; the alternative must fit the key (see the enum).
+using NSAttributeValue = std::variant<UIFont, UIColor, NSInteger, NSParagraphStyle, NSURL>;
+
+// The attributes of one character: a typed dictionary, one optional per key.
+struct NSAttributes {
+  std::optional<UIFont> font;
+  std::optional<UIColor> foregroundColor;
+  std::optional<UIColor> backgroundColor;
+  std::optional<NSInteger> underlineStyle;
+  std::optional<NSInteger> strikethroughStyle;
+  std::optional<NSParagraphStyle> paragraphStyle;
+  std::optional<NSURL> link;
+
+  bool empty() const;
+  // Number of keys present.
+  int count() const;
+  bool has(NSAttributedStringKey key) const;
+  std::optional<NSAttributeValue> get(NSAttributedStringKey key) const;
+  // false (and no change) when the value's type does not fit the key.
+  bool set(NSAttributedStringKey key, const NSAttributeValue& value);
+  void remove(NSAttributedStringKey key);
+  // Every key present in `other` takes other's value; the rest stay.
+  void addAll(const NSAttributes& other);
+
+  friend bool operator==(const NSAttributes&, const NSAttributes&) = default;
+};
+
+namespace pw::attributed {
+struct Node;  // a node of the persistent tree (internal)
+}
+
+class NSMutableAttributedString;
+
+class NSAttributedString {
+ public:
+  NSAttributedString();
+  explicit NSAttributedString(const NSString& string);
+  NSAttributedString(const NSString& string, const NSAttributes& attributes);
+
+  NSInteger length() const;
+  // The plain text (O(length)).
+  NSString string() const;
+
+  // The attributes of the character at `index`; `effectiveRange` (optional)
+  // receives the longest range around it with the same attributes.
+  NSAttributes attributesAtIndex(NSInteger index, NSRange* effectiveRange = nullptr) const;
+  // One attribute at `index`; `effectiveRange` receives the longest range
+  // around it where that attribute (or its absence) is the same.
+  std::optional<NSAttributeValue> attribute(NSAttributedStringKey key, NSInteger index,
+                                            NSRange* effectiveRange = nullptr) const;
+
+  NSAttributedString attributedSubstringFromRange(NSRange range) const;
+
+  // Calls `block` for each run of equal attributes within `range`, in order,
+  // with the run clipped to the range. Adjacent runs with equal attributes
+  // are reported as one. Setting *stop to true ends the enumeration.
+  using AttributesBlock = std::function<void(const NSAttributes&, NSRange, bool* stop)>;
+  void enumerateAttributesInRange(NSRange range, const AttributesBlock& block) const;
+  // The same for one attribute: runs where its value (or absence) is equal.
+  using AttributeBlock = std::function<void(const std::optional<NSAttributeValue>&, NSRange, bool* stop)>;
+  void enumerateAttribute(NSAttributedStringKey key, NSRange range, const AttributeBlock& block) const;
+
+  // Same characters and the same attributes at every position, whatever the
+  // split into runs or chunks.
+  bool isEqualToAttributedString(const NSAttributedString& other) const;
+  friend bool operator==(const NSAttributedString& a, const NSAttributedString& b) {
+    return a.isEqualToAttributedString(b);
+  }
+
+  NSMutableAttributedString mutableCopy() const;
+
+  // True when both share all of their storage (a copy with no edit since).
+  bool sharesStorageWith(const NSAttributedString& other) const { return root_ == other.root_; }
+
+ protected:
+  friend class NSMutableAttributedString;
+  explicit NSAttributedString(std::shared_ptr<const pw::attributed::Node> root);
+  std::shared_ptr<const pw::attributed::Node> root_;  // null when empty
+};
+
+class NSMutableAttributedString : public NSAttributedString {
+ public:
+  using NSAttributedString::NSAttributedString;
+  NSMutableAttributedString() = default;
+  explicit NSMutableAttributedString(const NSAttributedString& other) : NSAttributedString(other) {}
+
+  // A snapshot of the current contents (O(1)).
+  NSAttributedString copy() const { return *this; }
+
+  // The new characters take the attributes of the first replaced character;
+  // for an empty range those of the character before, or at the start those
+  // of the character after; in an empty text none.
+  void replaceCharactersInRange(NSRange range, const NSString& string);
+  void replaceCharactersInRange(NSRange range, const NSAttributedString& string);
+  void insertAttributedString(const NSAttributedString& string, NSInteger location);
+  void appendAttributedString(const NSAttributedString& string);
+  void deleteCharactersInRange(NSRange range);
+  void setAttributedString(const NSAttributedString& string);
+
+  // Replace all attributes over the range.
+  void setAttributes(const NSAttributes& attributes, NSRange range);
+  // Add (or overwrite) the given keys over the range; others stay. A value
+  // whose type does not fit the key changes nothing.
+  void addAttribute(NSAttributedStringKey key, const NSAttributeValue& value, NSRange range);
+  void addAttributes(const NSAttributes& attributes, NSRange range);
+  void removeAttribute(NSAttributedStringKey key, NSRange range);
+};
