@@ -9,6 +9,7 @@ packages=(
   libicu-dev libplist-dev libxml2-dev libsqlite3-dev
   libcairo2-dev libpango1.0-dev libespeak-ng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils
   python3
 )
 

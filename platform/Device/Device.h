@@ -1,0 +1,118 @@
+#pragma once
+// The simulated device: it sets up the device the app runs on, launches the
+// app and carries out the user's commands. The `penwick` program reads the
+// commands from a script or the terminal; tests call the same operations
+// (through pw::DeviceHarness).
+//
+// Every operation runs to completion: afterwards the main queue has run every
+// task that is due, with the layout pass, so the command's effects are in
+// place. Tasks delayed into the future wait for `wait`.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Device/DeviceCommand.h"
+#include "platform/Device/DeviceOptions.h"
+#include "platform/Foundation/NSObject.h"
+
+class UIView;
+class UIViewController;
+
+namespace pw {
+
+// The answer to one command: success with the lines the device prints, or a
+// failure with a one-line reason.
+struct DeviceResult {
+  bool ok = true;
+  std::vector<std::string> lines;
+  std::string reason;
+  bool quit = false;  // `quit` was given
+
+  explicit operator bool() const { return ok; }
+  static DeviceResult success(std::vector<std::string> lines = {});
+  static DeviceResult failure(std::string reason);
+  // The lines joined with '\n' (the reason for a failure).
+  std::string text() const;
+};
+
+class Device {
+ public:
+  Device() = default;
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // Sets the device profile and system version, locale, time zone, container,
+  // service settings and clock. A value it cannot use (an unknown time zone,
+  // a settings file with an error, a container that cannot be made) is an
+  // error, and then nothing is changed.
+  std::optional<std::string> configure(const DeviceConfig& config);
+
+  // Starts the app with the application delegate of that class name and
+  // lets it settle.
+  DeviceResult launch(const std::string& delegateClassName);
+  bool launched() const { return launched_; }
+
+  // What the system reports to the person at the device, as it happens (a
+  // print job written, something shared, a store review asked for...): one
+  // line each, unprefixed. Empty: dropped.
+  using EventSink = std::function<void(const std::string& line)>;
+  void setEventSink(EventSink sink) { eventSink_ = std::move(sink); }
+
+  // Runs every task that is due, with the layout pass after each turn (at
+  // least one turn), then reports the links the app opened meanwhile.
+  void settle();
+
+  // One command line (blank and comment lines succeed with no output).
+  DeviceResult runLine(std::string_view line);
+  DeviceResult run(const DeviceCommand& command);
+
+  // ---- one operation per command ----------------------------------------
+  DeviceResult screen();
+  DeviceResult tap(const Target& target);
+  DeviceResult focus(const Target& target);
+  DeviceResult type(const std::string& text);
+  DeviceResult deleteBackward(int count = 1);
+  DeviceResult select(long long location, long long length);
+  DeviceResult row(const Target& table, long long row);
+  DeviceResult item(const Target& collection, long long item);
+  DeviceResult button(const Target& table, long long row);
+  DeviceResult swipe(const Target& target, SwipeDirection direction);
+  DeviceResult slide(const Target& target, double value);
+  DeviceResult alert(const std::string& button);
+  DeviceResult pick(const std::vector<std::string>& paths);
+  DeviceResult pickCancel();
+  DeviceResult colour(const std::string& hex, double alpha = 1.0);
+  DeviceResult keyboardHide();
+  DeviceResult wait(double seconds);
+  DeviceResult background();
+  DeviceResult activate();
+  DeviceResult text();
+  DeviceResult ls();
+
+  // ---- what tests look at ---------------------------------------------------
+  // The screen the user sees on top: the front-most presented screen, else
+  // the top of the navigation stack under the window's root, else the root.
+  Ref<UIViewController> topViewController() const;
+  // Every visible view a target names, in the order `screen` lists them
+  // (front-most screen first).
+  std::vector<Ref<UIView>> resolve(const Target& target) const;
+  // The object an outlet of the top screen holds (or of a visible cell),
+  // null when none.
+  Ref<NSObject> outlet(const std::string& name, int index = 1) const;
+
+ private:
+  void report(const std::string& line) const;
+  void watchServices();
+
+  bool launched_ = false;
+  bool watching_ = false;
+  std::size_t reportedURLs_ = 0;
+  EventSink eventSink_;
+};
+
+}  // namespace pw

@@ -1,0 +1,47 @@
+#pragma once
+// The device's settings (profile, system version, locale, time zone,
+// container, clock, service settings) and the command-line options that
+// choose them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Dispatch/Clock.h"
+
+namespace pw {
+
+// What the device is set to before the app launches. Empty texts mean "the
+// default": the default container, the environment's locale and time zone,
+// the services' default settings (with the environment's overrides).
+struct DeviceConfig {
+  std::string home{};
+  std::string device = "phone";  // small | phone | pad
+  std::string os = "17";         // "17", "12.4"...; 12 runs without scenes
+  std::string locale{};
+  std::string timeZone{};
+  ClockMode clock = ClockMode::Virtual;
+  std::string settingsFile{};
+};
+
+struct DeviceOptions {
+  DeviceConfig config;
+  bool clockGiven = false;  // --clock was given (else: real when interactive)
+  std::optional<std::string> script;
+  bool help = false;
+};
+
+struct DeviceOptionsResult {
+  DeviceOptions options;
+  std::optional<std::string> error;  // one line, for standard error
+  bool ok() const { return !error; }
+};
+
+// Parses the arguments after the program name. `--name VALUE` and
+// `--name=VALUE` both work; `--` ends the options.
+DeviceOptionsResult parseDeviceOptions(const std::vector<std::string>& args);
+
+// The text of --help: options and commands.
+std::string deviceUsage();
+
+}  // namespace pw

@@ -1,0 +1,79 @@
+#pragma once
+// Settings of the platform's small services (speech, printing, the persistent
+// store), read from a plain text file of `key = value` lines. `#` starts a
+// comment, blank lines are skipped. Every key can be overridden by an
+// environment variable named PENWICK_ + the key upper-cased with dots turned
+// into underscores (`speech.backend` -> PENWICK_SPEECH_BACKEND). An unknown
+// key or a value that does not fit its key is an error naming the line (or
+// the variable).
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/CoreGraphics/CGGeometry.h"
+
+namespace pw {
+
+enum class SpeechBackend { Auto, Espeak, Silent };
+enum class SpeechOutput { Auto, Device, File };
+
+struct ServiceSettings {
+  // auto: espeak-ng on the real clock when its voice data is installed;
+  // silent on the virtual clock (tests, scripts) or without espeak-ng.
+  SpeechBackend speechBackend = SpeechBackend::Auto;
+  // Where espeak-ng speaks to: auto picks the sound device when one exists,
+  // else a WAV file in the container's tmp/.
+  SpeechOutput speechOutput = SpeechOutput::Auto;
+  // espeak-ng voice used when an utterance names none.
+  std::string speechVoice = "en";
+  // Speaking speed at the default utterance rate (0.5), in words per minute.
+  // The silent backend takes words / speed minutes per utterance.
+  double speechWordsPerMinute = 180.0;
+  // Page size of printed documents, in points.
+  CGSize printPaperSize{612.0, 792.0};
+  // Margin around the printed text on every side, in points.
+  double printMargin = 72.0;
+  // URL schemes the device can open (lower case). Unset: the device's own
+  // list stays as it is.
+  std::optional<std::set<std::string>> openableSchemes;
+  // Fault injection for the persistent store: loading or saving fails.
+  bool storeFailLoad = false;
+  bool storeFailSave = false;
+};
+
+struct SettingsError {
+  int line = 0;       // 1-based line of the file; 0 for a variable
+  std::string where;  // "settings line 3" or "PENWICK_SPEECH_BACKEND"
+  std::string message;
+  // "<where>: <message>"
+  std::string description() const;
+};
+
+struct SettingsResult {
+  ServiceSettings settings;
+  std::optional<SettingsError> error;
+  bool ok() const { return !error; }
+};
+
+// Looks up an environment variable; nullopt when unset.
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
+// The process environment.
+EnvironmentLookup processEnvironment();
+
+// Parses settings text, then applies the environment's overrides.
+SettingsResult parseSettings(std::string_view text, const EnvironmentLookup& env = processEnvironment());
+// Reads and parses a file; an unreadable file is an error (line 0).
+SettingsResult loadSettingsFile(const std::string& path, const EnvironmentLookup& env = processEnvironment());
+
+// The settings in force for the services. Until set, the defaults with the
+// process environment's overrides (an invalid override is ignored there).
+// Setting them also hands openableSchemes, when given, to the application.
+const ServiceSettings& serviceSettings();
+void setServiceSettings(const ServiceSettings& settings);
+// Back to the defaults with the environment's overrides (tests).
+void resetServiceSettings();
+
+}  // namespace pw

@@ -1,0 +1,35 @@
+#pragma once
+// Registers a delegate or data source as an outlet ("delegate", "dataSource")
+// through the class's public setter and getter, so that the storyboard can
+// connect it by name. The value must conform to the protocol P.
+
+#include <string>
+
+#include "platform/Foundation/NSObject.h"
+
+namespace pw {
+
+template <class Cls, class P>
+void delegateOutlet(ClassBuilder<Cls>& c, const std::string& name, void (Cls::*set)(const Ref<P>&),
+                    Ref<P> (Cls::*get)() const) {
+    OutletInfo o;
+    o.name = name;
+    o.strong = false;
+    o.required = false;  // a list or text view may go without one
+    o.set = [set](NSObject& owner, const Ref<NSObject>& value) {
+        auto* self = dynamic_cast<Cls*>(&owner);
+        if (!self) return false;
+        Ref<P> typed = std::dynamic_pointer_cast<P>(value);
+        if (value && !typed) return false;
+        (self->*set)(typed);
+        return true;
+    };
+    o.get = [get](NSObject& owner) -> Ref<NSObject> {
+        auto* self = dynamic_cast<Cls*>(&owner);
+        if (!self) return nullptr;
+        return std::dynamic_pointer_cast<NSObject>((self->*get)());
+    };
+    c.info().outlets[name] = std::move(o);
+}
+
+}  // namespace pw
