@@ -1,4 +1,5 @@
 #include "platform/CoreData/NSPersistentContainer.h"
+#include "platform/Foundation/NSBundle.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -26,10 +27,7 @@ struct Store {
 
 namespace {
 
-std::string resourceDirectory() {
-  if (const char* env = std::getenv("PENWICK_RESOURCES"); env && *env) return env;
-  return PENWICK_RESOURCE_DIR;
-}
+std::string resourceDirectory() { return NSBundle::mainBundle().resourcePath(); }
 
 std::string newUUID() {
   std::random_device rd;

@@ -1,4 +1,5 @@
 #include "platform/UIKit/UIFont.h"
+#include "platform/Foundation/NSBundle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,13 +116,7 @@ std::unique_ptr<Catalogue> parseCatalogue(std::istream& in) {
 }
 
 std::string defaultCataloguePath() {
-  const char* env = std::getenv("PENWICK_RESOURCES");
-  std::string dir = env && *env ? env : "";
-#ifdef PENWICK_RESOURCE_DIR
-  if (dir.empty()) dir = PENWICK_RESOURCE_DIR;
-#endif
-  if (dir.empty()) dir = "resources";
-  return dir + "/fonts/catalogue.txt";
+  return NSBundle::mainBundle().resourcePath() + "/fonts/catalogue.txt";
 }
 
 struct CatalogueStore {

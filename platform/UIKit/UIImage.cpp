@@ -1,4 +1,5 @@
 #include "platform/UIKit/UIImage.h"
+#include "platform/Foundation/NSBundle.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -43,9 +44,7 @@ void setAssetCatalogueDirectory(const std::string& directory) {
 
 std::string assetCatalogueDirectory() {
   if (!catalogue().directory.empty()) return catalogue().directory;
-  const char* env = std::getenv("PENWICK_RESOURCES");
-  std::string base = env && *env ? env : PENWICK_RESOURCE_DIR;
-  return base + "/Assets";
+  return NSBundle::mainBundle().resourcePath() + "/Assets";
 }
 
 }  // namespace pw

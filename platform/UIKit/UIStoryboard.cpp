@@ -1,4 +1,5 @@
 #include "platform/UIKit/UIStoryboard.h"
+#include "platform/Foundation/NSBundle.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -604,10 +605,7 @@ std::optional<std::string> readFile(const std::string& path) {
   return s.str();
 }
 
-std::string resourceDirectory() {
-  const char* env = std::getenv("PENWICK_RESOURCES");
-  return env && *env ? env : PENWICK_RESOURCE_DIR;
-}
+std::string resourceDirectory() { return NSBundle::mainBundle().resourcePath(); }
 
 // ---- building ----------------------------------------------------------------------
 
