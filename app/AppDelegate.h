@@ -1,0 +1,73 @@
+#pragma once
+// The application's lifecycle: the application delegate (the only path on
+// OS 12) and the window-scene delegate (OS 13 and later).
+//
+// At launch the application delegate prepares the platform components and
+// advances the launch counter "APP_OPENED_COUNT"; every new editor screen asks
+// requestReviewIfAppropriate, which reads that counter. The window and its
+// first screens come from the storyboard "Main". The persistent store
+// "Penwick" is created and saved only when a scene enters the background; it
+// holds nothing.
+
+#include <vector>
+
+#include "platform/CoreData/NSPersistentContainer.h"
+#include "platform/UIKit/UIApplication.h"
+#include "platform/UIKit/UIScene.h"
+
+class AppDelegate : public UIResponder, public UIApplicationDelegate {
+ public:
+  // The preference key of the launch counter.
+  static constexpr const char* kAppOpenedCountKey = "APP_OPENED_COUNT";
+  // The name of the persistent store and of its data model.
+  static constexpr const char* kPersistentStoreName = "Penwick";
+
+  AppDelegate() = default;
+
+  // `window` (inherited from the delegate protocol) is filled by the
+  // platform on the path without scenes.
+
+  bool application_didFinishLaunchingWithOptions_(UIApplication* application,
+                                                  const UIApplicationLaunchOptions& options) override;
+  void applicationDidBecomeActive_(UIApplication* application) override;
+  Ref<UISceneConfiguration> application_configurationForConnectingSceneSession_options_(
+      UIApplication* application, UISceneSession* session, UISceneConnectionOptions* options) override;
+  void application_didDiscardSceneSessions_(UIApplication* application,
+                                            const std::vector<Ref<UISceneSession>>& sessions) override;
+
+  // The container, created and loaded on first use. A load that fails is
+  // written to the console and the app goes on without a store.
+  Ref<NSPersistentContainer> persistentContainer();
+  // Saves the view context when it has changes; a failure is written to the
+  // console and the changes stay pending.
+  void saveContext();
+
+  // Advances the launch counter: 1, 2, ..., 10, then 1 again.
+  static void incrementAppOpenedCount();
+  // Asks the store for a review on launch counts 3, 5 and 10 and on every
+  // multiple of 100.
+  static void requestReviewIfAppropriate();
+
+ private:
+  Ref<NSPersistentContainer> persistentContainer_;
+};
+
+class SceneDelegate : public UIResponder, public UIWindowSceneDelegate {
+ public:
+  SceneDelegate() = default;
+
+  // `window` (inherited) is filled by the platform from the storyboard that
+  // the scene configuration names.
+
+  void scene_willConnectToSession_options_(UIScene* scene, UISceneSession* session,
+                                           UISceneConnectionOptions* options) override;
+  void sceneDidDisconnect_(UIScene* scene) override;
+  void sceneDidBecomeActive_(UIScene* scene) override;
+  void sceneWillResignActive_(UIScene* scene) override;
+  void sceneWillEnterForeground_(UIScene* scene) override;
+  void sceneDidEnterBackground_(UIScene* scene) override;
+};
+
+// Two empty types kept with the app delegate; nothing uses them.
+struct HelperFunction {};
+struct UserDefaultsHelper {};

@@ -1,0 +1,243 @@
+#pragma once
+// The library screen: every entry of the Documents directory that is not
+// hidden, one row each with its name and creation date, in the directory
+// listing's order. It hosts the search field, the sort and delete-all panel,
+// the per-file menu, the rename sheet, the delete confirmation and the read
+// view. Every visit builds a new screen from the storyboard ("Main",
+// identifier "MyCreationViewController"), and each screen reads the
+// directory once, when its view loads.
+//
+// Its two tables share one data source and delegate (the screen) and are told
+// apart by their tag: 0 is the document list, any other tag the per-file menu.
+//
+// The cells of both tables are declared here as well.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/Foundation/NSDate.h"
+#include "platform/Foundation/NSFileManager.h"
+#include "platform/Foundation/NSNotificationCenter.h"
+#include "platform/Foundation/NSString.h"
+#include "platform/Foundation/NSURL.h"
+#include "platform/UIKit/NSLayoutConstraint.h"
+#include "platform/UIKit/UIButton.h"
+#include "platform/UIKit/UIGestureRecognizer.h"
+#include "platform/UIKit/UIImageView.h"
+#include "platform/UIKit/UILabel.h"
+#include "platform/UIKit/UITableView.h"
+#include "platform/UIKit/UITableViewCell.h"
+#include "platform/UIKit/UITextField.h"
+#include "platform/UIKit/UITextView.h"
+#include "platform/UIKit/UIViewController.h"
+
+// ---- records ---------------------------------------------------------------
+
+// One listed entry of the Documents directory.
+struct FileInfo {
+  // The entry's last path component, extension included.
+  NSString name;
+  // Total size in bytes; 0 when the file system reports none (folders).
+  std::uint64_t size = 0;
+  // Creation date; the moment of listing when the file system reports none.
+  NSDate date;
+
+  friend bool operator==(const FileInfo&, const FileInfo&) = default;
+};
+
+// One row of the per-file menu: its title and the image asset beside it.
+struct FileFeature {
+  NSString name;
+  NSString image;
+
+  friend bool operator==(const FileFeature&, const FileFeature&) = default;
+};
+
+// Kept with the library; it has no members and nothing uses it.
+class FileManagerDirectoryStorage {};
+
+// ---- cells -------------------------------------------------------------------
+
+// A protocol for a document row's delegate. No type adopts it and nothing
+// calls it: the row reports its More button through its closure instead.
+class CellDelegate {
+ public:
+  virtual ~CellDelegate() = default;
+  virtual void cellDidSelect() = 0;
+};
+
+// A document row of the list (reuse identifier "MycreationTableViewCell").
+class MycreationTableViewCell : public UITableViewCell {
+ public:
+  MycreationTableViewCell() = default;
+
+  IBOutlet<UILabel> FileName;            // name, extension included
+  IBOutlet<UILabel> FileDescriptionLbl;  // date text
+  IBOutlet<UIButton> MoreBt;
+  // Empty for the cell's whole life.
+  Weak<CellDelegate> delegate;
+  // Installed by the library for each row it shows (replacing the previous
+  // one); called with the name and the date text.
+  std::function<void(const NSString& name, const NSString& dateText)> didSelectCellClosure;
+
+  // The More button's own action: hands the two labels' texts to the closure.
+  // Nothing happens when either label has no text (an empty text is a text).
+  void MoreBt_();
+};
+
+// A row of the per-file menu (reuse identifier "FileFeatureTableViewCell").
+// The library fills it, including the title font and icon size per device.
+class FileFeatureTableViewCell : public UITableViewCell {
+ public:
+  FileFeatureTableViewCell() = default;
+
+  IBOutlet<UILabel> FileFeatureName;
+  IBOutlet<UIImageView> FileFeatureImage;
+  IBOutlet<NSLayoutConstraint> FileFeatureImageHeight;
+  IBOutlet<NSLayoutConstraint> FileFeatureImageWidth;
+};
+
+// ---- the screen ------------------------------------------------------------------
+
+class MyCreationViewController : public UIViewController,
+                                 public UITableViewDataSource,
+                                 public UITableViewDelegate,
+                                 public UITextFieldDelegate {
+ public:
+  MyCreationViewController();
+
+  // ---- state ----
+  std::vector<FileInfo> fileList;
+  // The search result, shown instead of fileList while the search field holds text.
+  std::vector<FileInfo> filteredTableData;
+  NSFileManager& fileManager;
+  const std::vector<FileFeature> FileFeatureArray;
+  const std::vector<FileFeature> ReadViewMoreArray;
+  // Which rows the per-file menu shows: 0 FileFeatureArray, else ReadViewMoreArray.
+  NSInteger filelistmore = 0;
+  // The file (name with extension) and its date text that the menus, the
+  // confirmation, the rename sheet and the editor hand-over act on.
+  NSString FilenameLBL;
+  NSString FileDateTime;
+  NSInteger AlertDelete = 0;
+  NSInteger keybordheight = 0;
+  CGFloat initialButtonY = 0;
+  // The main screen's size when the screen object was made; its whole parts
+  // go to screenWidth and screenHeight when the view loads.
+  CGSize screenSize;
+  NSInteger screenWidth = 0;
+  NSInteger screenHeight = 0;
+
+  // ---- outlets ----
+  IBOutlet<UIView> HeaderView;
+  IBOutlet<UIView> MoreView;
+  IBOutlet<UIView> MoreViewHideView;
+  IBOutlet<UIView> MoreViewDismissViewFile;
+  IBOutlet<UIView> FileSearchTfBack;
+  IBOutlet<UITextField> FileSearchTf;
+  IBOutlet<UIView> SearchCrossView;
+  IBOutlet<UITableView> FileListTableView;
+  IBOutlet<NSLayoutConstraint> FileListTableViewBottom;
+  IBOutlet<UIView> FileFeatureView;
+  IBOutlet<NSLayoutConstraint> FileFeatureViewHeight;
+  IBOutlet<UIView> FileFeatureViewHideView;
+  IBOutlet<UITableView> FileFeatureTableView;
+  IBOutlet<UIView> FileFeatureViewDismissView;
+  IBOutlet<UIView> RenameViewBack;
+  IBOutlet<UIView> RenameView;
+  IBOutlet<UITextField> RenameViewTextFeild;
+  IBOutlet<UIButton> RenameViewCrossBt;
+  IBOutlet<UIButton> RenameViewSaveBt;
+  IBOutlet<UILabel> RenameViewOldFileName;
+  IBOutlet<NSLayoutConstraint> RenameViewBottom;
+  IBOutlet<UIView> AlertViewBack;
+  IBOutlet<UIView> AlertView;
+  IBOutlet<UIButton> AlertViewCrossBt;
+  IBOutlet<UILabel> AlertViewMessagelbl;
+  IBOutlet<UIButton> AlertViewDeleteBt;
+  IBOutlet<UIButton> KeyBoardDismissBt;
+  IBOutlet<NSLayoutConstraint> KeyBoardDismissBtBottom;
+  IBOutlet<UIView> ReadViewBack;
+  IBOutlet<UIView> ReadView;
+  IBOutlet<UIButton> ReadViewCrossBt;
+  IBOutlet<UIButton> ReadViewEditBt;
+  IBOutlet<UIButton> ReadViewMoreBt;
+  IBOutlet<UITextView> ReadViewTextView;
+  IBOutlet<UIView> ReadViewFileDeatails;
+  IBOutlet<UILabel> ReadViewFileName;
+  IBOutlet<UILabel> ReadViewFileDateTime;
+
+  // ---- set-up and the list ----
+  void viewDidLoad() override;
+  // The first Documents URL the file manager reports (an empty URL when it
+  // reports none); logs "Path:-" and the whole list first.
+  NSURL getDocumentsDirectory();
+  // Reads the directory into fileList, reloads the list and returns fileList
+  // (an empty list after a failure; what was read before it stays listed).
+  std::vector<FileInfo> loadFileList();
+  // The date text of a row from a date's standard text form, or nothing when
+  // the text does not read as a date on this device.
+  std::optional<NSString> formatFileDate(const NSString& dateDescription);
+  // The message behind the list: none, "There is no file created yet." or
+  // "No File Found.".
+  void updateEmptyListMessage();
+
+  // ---- both tables ----
+  NSInteger tableView_numberOfRowsInSection_(UITableView* tableView, NSInteger section) override;
+  Ref<UITableViewCell> tableView_cellForRowAtIndexPath_(UITableView* tableView,
+                                                        const NSIndexPath& indexPath) override;
+  CGFloat tableView_heightForRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
+  void tableView_didSelectRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
+
+  // ---- search and sort ----
+  void ShortAtoZBt_();
+  void ShortZtoABt_();
+  void ShortDateBt_();
+  // Logs the text, sorts fileList stably by the ordering (a goes before b),
+  // reloads the list and closes the sort panel.
+  void sortFileList(const NSString& logText, const std::function<bool(const FileInfo&, const FileInfo&)>& ordering);
+  // The entries whose lower-cased name contains the lower-cased search text,
+  // in the list's order.
+  std::vector<FileInfo> filesMatchingSearch(const std::vector<FileInfo>& list, const NSString& searchText);
+  void SearchCrossBt_();
+
+  // ---- file actions ----
+  void btnmoreAct_();
+  void ReadViewMoreBt_();
+  void ReadViewEditBt_();
+  void ReadViewCrossBt_();
+  void RenameViewSaveBt_();
+  void RenameViewCrossBt_();
+  void AlertViewDeleteBt_();
+  void AlertViewCrossBt_();
+  void MoreBt_();
+  void DeleteAllBt_();
+  void MoreViewAndRenameViewTap_();
+  void handleSwipeWithSender_(const Ref<UISwipeGestureRecognizer>& sender);
+  void BackBt_();
+  void loadAttributes(const std::optional<NSString>& name);
+  void deleteFile(const NSString& name);
+  void deleteAllFiles();
+  void shareFile(const NSString& name);
+  void renameFile(const NSString& oldName, const NSString& newName);
+
+  // ---- keyboard and text fields ----
+  void SaveAndRenameTextField_();
+  void KeyBoardDismissBt_();
+  void textFieldDidBeginEditing_(UITextField* textField) override;
+  void textFieldDidEndEditing_(UITextField* textField) override;
+  void keyboardWillShowWithNotification_(const NSNotification& notification);
+  void keyboardWillHideWithNotification_(const NSNotification& notification);
+  void keyboardNotificationWithNotification_(const NSNotification& notification);
+
+ private:
+  // The device classes that the screen's sizes depend on.
+  enum class DeviceClass { smallPhone, pad, otherPhone };
+  // 320 x 568 first (whatever the idiom), then the pad idiom.
+  DeviceClass deviceClass() const;
+  // The list's rows: the search result while the search field holds text.
+  const std::vector<FileInfo>& shownFiles() const;
+  bool searchTextIsEmpty() const;
+};

@@ -1,0 +1,3 @@
+#include "app/RootNavigationViewController.h"
+
+PW_REGISTER_CLASS(RootNavigationViewController, UINavigationController, c) {}

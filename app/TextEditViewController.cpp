@@ -1,0 +1,1212 @@
+#include "app/TextEditViewController.h"
+
+#include <limits>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "platform/Foundation/Console.h"
+#include "platform/Foundation/NSCharacterSet.h"
+#include "platform/Foundation/NSDate.h"
+#include "platform/Foundation/NSDateFormatter.h"
+#include "platform/Foundation/NSKeyedUnarchiver.h"
+#include "platform/Foundation/NSStringExtras.h"
+#include "platform/UIKit/UIDevice.h"
+#include "platform/UIKit/UIKeyboard.h"
+#include "platform/UIKit/UIScreen.h"
+
+namespace {
+
+NSString decimal(NSInteger n) { return pw::fromUTF8(std::to_string(n)); }
+
+// Content for the Save button and the placeholder: a text that is not empty
+// once spaces and tabs are trimmed from both ends (line breaks count).
+// The same as trimming the set from both ends and testing for something
+// left, without copying the text: some code point is not a space or a tab.
+bool hasContent(const NSString& text) {
+  const NSCharacterSet& blanks = NSCharacterSet::whitespaceCharacterSet();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (!blanks.longCharacterIsMember(c)) return true;
+  }
+  return false;
+}
+
+// Hides each view, in the order given.
+template <class... Outlets>
+void hideInOrder(const Outlets&... views) {
+  (views->setHidden(true), ...);
+}
+
+}  // namespace
+
+// ---- helpers of the two histories ------------------------------------------------------------
+
+namespace pw {
+
+bool pushSnapshot(std::vector<NSAttributedString>& history, NSInteger& index, const NSAttributedString& candidate) {
+  const auto count = static_cast<NSInteger>(history.size());
+  if (index >= 0 && index < count) {
+    if (history[static_cast<std::size_t>(index)] == candidate) return false;
+    history.resize(static_cast<std::size_t>(index) + 1);
+  }
+  // With no entry at the index (the shared history was reset under this
+  // screen) there is nothing to compare with or to drop: the candidate is
+  // appended, so that the index again names an entry.
+  history.push_back(candidate);
+  index = static_cast<NSInteger>(history.size()) - 1;
+  return true;
+}
+
+NSInteger spaceSeparatedWordCount(std::u16string_view text) {
+  NSInteger words = 0;
+  bool inWord = false;
+  for (char16_t unit : text) {
+    if (unit == u' ') {
+      inWord = false;
+    } else if (!inWord) {
+      inWord = true;
+      ++words;
+    }
+  }
+  return words;
+}
+
+}  // namespace pw
+
+// ---- AppData ---------------------------------------------------------------------------------
+
+AppData& AppData::shared() {
+  static AppData instance;
+  return instance;
+}
+
+void AppData::reset() {
+  textViewText.reset();
+  textsizeselected = 14;
+  SelectedFontIndex.reset();
+  selectedColorIndex = 0;
+  RemoveStyleBTIsSelected = true;
+  BoldBTIsSelected = false;
+  ItalicBTIsSelected = false;
+  UnderLineBTIsSelected = false;
+  StrikeBTIsSelected = false;
+  textHistory.clear();
+  currentIndex = 0;
+  TextHistoryCountSubtract = 1;
+  textHistorycount = 0;
+  // UndoBt and RedoBt keep their buttons.
+}
+
+void AppData::saveTextHistory() {
+  if (!textViewText) return;
+  if (!pw::pushSnapshot(textHistory, currentIndex, *textViewText)) return;
+  textHistorycount = static_cast<NSInteger>(textHistory.size());
+  updateUndoRedoButtons();
+}
+
+void AppData::updateUndoRedoButtons() {
+  const auto count = static_cast<NSInteger>(textHistory.size());
+  if (UndoBt) UndoBt->setEnabled(currentIndex >= 1);
+  if (RedoBt) RedoBt->setEnabled(currentIndex < count - TextHistoryCountSubtract);
+}
+
+// ---- cells -----------------------------------------------------------------------------------
+
+// The table cells only hand these two callbacks on to the platform.
+void FontTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
+
+void FontTableViewCell::setSelected(bool selected, bool animated) { UITableViewCell::setSelected(selected, animated); }
+
+void FolderViewTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
+
+void MoreTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
+
+void SyntaxTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
+
+void FolderViewTableViewCell::setSelected(bool selected, bool animated) {
+  UITableViewCell::setSelected(selected, animated);
+}
+
+void MoreTableViewCell::setSelected(bool selected, bool animated) { UITableViewCell::setSelected(selected, animated); }
+
+void SyntaxTableViewCell::setSelected(bool selected, bool animated) {
+  UITableViewCell::setSelected(selected, animated);
+}
+
+void SyntaxTableViewCell::SyntaxSelectBt_(const Ref<UIButton>& /*sender*/) {
+  if (buttonAction) buttonAction();
+}
+
+PW_REGISTER_CLASS(ColorCollectionViewCell, UICollectionViewCell, c) {
+  c.outlet("ColorIndicator", &ColorCollectionViewCell::ColorIndicator);
+  c.outlet("FontColorView", &ColorCollectionViewCell::FontColorView);
+  c.outlet("FontColorViewHeight", &ColorCollectionViewCell::FontColorViewHeight);
+}
+
+PW_REGISTER_CLASS(FontTableViewCell, UITableViewCell, c) {
+  c.outlet("FontName", &FontTableViewCell::FontName);
+  c.outlet("CellSelected", &FontTableViewCell::CellSelected);
+}
+
+PW_REGISTER_CLASS(FolderViewTableViewCell, UITableViewCell, c) {
+  c.outlet("FolderFeatureNameLbl", &FolderViewTableViewCell::FolderFeatureNameLbl);
+  c.outlet("FolderFeatureImage", &FolderViewTableViewCell::FolderFeatureImage);
+  c.outlet("FolderFeatureImageWidth", &FolderViewTableViewCell::FolderFeatureImageWidth);
+  c.outlet("FolderFeatureImageHeight", &FolderViewTableViewCell::FolderFeatureImageHeight);
+}
+
+PW_REGISTER_CLASS(MoreTableViewCell, UITableViewCell, c) {
+  c.outlet("FeatureNamelbl", &MoreTableViewCell::FeatureNamelbl);
+  c.outlet("FeatureImage", &MoreTableViewCell::FeatureImage);
+  c.outlet("FeatureImageHeight", &MoreTableViewCell::FeatureImageHeight);
+  c.outlet("FeatureImageWidth", &MoreTableViewCell::FeatureImageWidth);
+}
+
+PW_REGISTER_CLASS(SyntaxTableViewCell, UITableViewCell, c) {
+  c.outlet("LanguageNameLbl", &SyntaxTableViewCell::LanguageNameLbl);
+  c.outlet("SyntaxSelectBt", &SyntaxTableViewCell::SyntaxSelectBt);
+  c.outlet("SyntaxSelectBtwidht", &SyntaxTableViewCell::SyntaxSelectBtwidht);
+  c.outlet("SyntaxSelectBtHeight", &SyntaxTableViewCell::SyntaxSelectBtHeight);
+  c.action("SyntaxSelectBt:", &SyntaxTableViewCell::SyntaxSelectBt_);
+}
+
+// ---- CustomSlider ----------------------------------------------------------------------------
+
+CustomSlider::CustomSlider() { setup(); }
+
+CustomSlider::CustomSlider(CGRect frame) : UISlider(frame) { setup(); }
+
+void CustomSlider::setup() {
+  thumbLabel->setBackgroundColor(UIColor::whiteColor());
+  thumbLabel->setTextAlignment(NSTextAlignment::center);
+  thumbLabel->setTextColor(UIColor::blackColor());
+  thumbLabel->setFrame(CGRectMake(0, 0, 40, 30));
+  thumbLabel->layer()->setCornerRadius(8);
+  thumbLabel->layer()->setMasksToBounds(true);
+  // The border keeps the platform's width of 0, so none is drawn.
+  thumbLabel->layer()->setBorderColor(UIColor::blackColor());
+  thumbLabel->setAdjustsFontSizeToFitWidth(true);
+  // A view joins its slider only once the slider is owned, which a
+  // constructor cannot see: the label is attached on the first value
+  // assignment or when the slider enters a superview, whichever comes first.
+}
+
+void CustomSlider::attachThumbLabel() {
+  if (labelAttached_ || weak_from_this().expired()) return;
+  labelAttached_ = true;
+  addSubview(thumbLabel);
+}
+
+void CustomSlider::setValue(float value, bool animated) {
+  UISlider::setValue(value, animated);
+  attachThumbLabel();
+  updateThumbLabel();
+}
+
+void CustomSlider::didMoveToSuperview() {
+  UISlider::didMoveToSuperview();
+  if (labelAttached_) return;
+  attachThumbLabel();
+  updateThumbLabel();
+}
+
+void CustomSlider::updateThumbLabel() {
+  const CGRect track = trackRectForBounds(bounds());
+  const CGRect thumb = thumbRectForBounds(bounds(), track, value());
+  thumbLabel->setCenter({thumb.minX() + thumb.width() / 2, thumb.minY() - thumbLabel->frame().height() + 10});
+  thumbLabel->setText(decimal(static_cast<NSInteger>(value())));
+}
+
+PW_REGISTER_CLASS(CustomSlider, UISlider, c) {}
+
+// ---- TextEditViewController: construction and tables -------------------------------------------
+
+TextEditViewController::TextEditViewController(std::optional<NSString> /*nibName*/, const NSBundle* /*bundle*/) {}
+
+CGSize TextEditViewController::mainScreenSize() { return UIScreen::mainScreen()->bounds().size; }
+
+std::vector<NSString> TextEditViewController::colorTable() {
+  return {u"#272727", u"#61677A", u"#408FF7", u"#25B0DE", u"#30BB91", u"#2DB95A", u"#FDA62E", u"#EB1194", u"#CC0FEA",
+          u"#8523F7", u"#5A10EB", u"#4812B1", u"#A2BF00", u"#178812", u"#FF39CA", u"#E83D1D", u"#CE2626", u"#900C3F",
+          u"#86A789", u"#ED7D31", u"#005B41", u"#4B527E", u"#F39F5A", u"#C08261", u"#FFD95A", u"#643A6B"};
+}
+
+std::vector<NSString> TextEditViewController::languageTable() {
+  return {u"Plain text", u"Swift", u"Java", u"Python", u"Javascript", u"Ruby", u"C", u"C++", u"C#"};
+}
+
+std::vector<visualStyle> TextEditViewController::visualStyleTable() {
+  return {
+      {u"Default", u"#FFFFFF"},         {u"Git Hub", u"#FFFFF8"},          {u"Git Hub V2", u"#FFF8EF"},
+      {u"Tomorrow", u"#FFF2FB"},        {u"Hemisu", u"#FFF1F1"},           {u"Atelier Cave", u"#FEFFEE"},
+      {u"Atelier Dune", u"#FEF7F1"},    {u"Atelier Esturary", u"#FCF3FF"}, {u"Atelier Forest", u"#F7F4F4"},
+      {u"Atelier Health", u"#F5FEFF"},  {u"Atelier LakeSide", u"#F4FFF2"}, {u"Atelier Plateau", u"#F4F3FD"},
+      {u"Atelier Savanna", u"#F3FFFC"}, {u"Atelier seaside", u"#F0F5FD"},  {u"Atelier sulphurpool", u"#EEFFFD"},
+  };
+}
+
+std::vector<MoreViewFeature> TextEditViewController::moreTable() {
+  return {
+      {u"Go to line", u"Go to line"}, {u"syntax", u"Syntax"}, {u"Visual style", u"Visual style"},
+      {u"Statistics", u"Statistics"}, {u"Print", u"Print"},   {u"Reader Mode", u"Open(SAF)"},
+  };
+}
+
+std::vector<MoreViewFeature> TextEditViewController::folderTable() {
+  return {{u"New", u"New"}, {u"Open File", u"OpenFiles"}};
+}
+
+TextEditViewController::DeviceClass TextEditViewController::deviceClass() const {
+  if (screenWidth == 320 && screenHeight == 568) return DeviceClass::smallPhone;
+  if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::pad) return DeviceClass::pad;
+  return DeviceClass::phone;
+}
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+void TextEditViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  auto self = ref<TextEditViewController>();
+  AppData& shared = AppData::shared();
+
+  // 1. A new editor may ask for the store review.
+  AppDelegate::requestReviewIfAppropriate();
+
+  // 2. The selection as the formatting steps first see it.
+  selectedRange = TextEditorView->selectedRange();
+
+  // 3. From now on the shared rule drives the buttons of this editor.
+  shared.UndoBt = UndoBt.get();
+  shared.RedoBt = RedoBt.get();
+
+  // 4. Panels, bars, sheets and menus start put away.
+  hideInOrder(FontView, ColorView, TextSizeView, FontStyleView, FeatureHeaderView, FeatureFooterView, SaveViewBack,
+              AlertViewBack, SearchView, GoToLineViewBack, SearchViewBack, MoreViewBack, FolderViewBack, MoreViewHide,
+              FolderViewHide, StatisticsViewBack, KeyBoardHideBt, SyntaxViewBack);
+
+  // 5. The editor serves the text view, the lists and the speech.
+  TextEditorView->setDelegate(self);
+  for (UITableView* table : {FontTableView.get().get(), MoreTableView.get().get(), SyntaxViewTableView.get().get()}) {
+    table->setDelegate(self);
+    table->setDataSource(self);
+  }
+  ColorCollectionView->setDelegate(self);
+  ColorCollectionView->setDataSource(self);
+  FolderViewTableView->setDelegate(self);
+  FolderViewTableView->setDataSource(self);
+  speechSynthesizer->setDelegate(self);
+
+  // 6. Both histories get the initial text, so that each holds an entry at
+  // its index before any change arrives.
+  textHistory.push_back(TextEditorView->attributedText());
+  shared.textHistory.push_back(TextEditorView->attributedText());
+  updateUndoRedoButtons();
+
+  // 7. The header bars carry a light shadow.
+  for (UIView* v : {HeaderView.get().get(), FeatureHeaderView.get().get()}) {
+    v->layer()->setShadowColor(UIColor::blackColor());
+    v->layer()->setShadowOpacity(0.06f);
+    v->layer()->setShadowOffset({0, 4});
+    v->layer()->setShadowRadius(5);
+  }
+
+  // 8.
+  TextEditorView->setTextContainerInset(UIEdgeInsetsMake(6, 0, 6, 0));
+
+  // 9. The colour slider reports to the editor and starts at neededColour.
+  ColorPickerViewColorPickerSlider->setDelegate(self);
+  ColorPickerViewColorPickerSlider->setThumbRadius(ColorPickerViewColorPickerSlider->bounds().height() / 2);
+  ColorPickerViewColorPickerSlider->setColour(neededColour);
+
+  // 10.
+  applyNeededColour();
+
+  // 11. The placeholder stays as the storyboard has it when there is no
+  // content.
+  if (textornot != 0 || hasContent(TextEditorView->text())) {
+    TextEditorPlaceHolder->setHidden(true);
+    SaveBt->setEnabled(true);
+  } else {
+    SaveBt->setEnabled(false);
+  }
+
+  // 12. The centre holds the screen weakly: a screen that is gone hears
+  // nothing.
+  auto& center = NSNotificationCenter::defaultCenter();
+  center.addObserver<TextEditViewController>(
+      self, UIKeyboardWillShowNotification, nullptr,
+      [](TextEditViewController& s, const NSNotification& n) { s.keyboardWillShowWithNotification_(n); });
+  center.addObserver<TextEditViewController>(
+      self, UIKeyboardWillHideNotification, nullptr,
+      [](TextEditViewController& s, const NSNotification& n) { s.keyboardWillHideWithNotification_(n); });
+  center.addObserver<TextEditViewController>(
+      self, UIKeyboardWillChangeFrameNotification, nullptr,
+      [](TextEditViewController& s, const NSNotification& n) { s.keyboardNotificationWithNotification_(n); });
+
+  // 13. Where the keyboard handling puts things back.
+  initialButtonY = KeyBoardHideBt->frame().origin.y;
+  initialTextViewHeight = TextEditorView->frame().height();
+  KeyBoardHideBt->setHidden(true);
+
+  // 14. The title is the file name up to its first ".".
+  const NSString name = selectedFileName.value_or(u"Input Title");
+  const NSString title = name.substr(0, name.find(u'.'));
+  FileNameLbl->setText(title);
+  InputTitleTextField->setText(title);
+
+  // 15. Everything else starts put away too; the plain style is chosen.
+  hideInOrder(EditBt, AlertView, SaveViewBack, SearchView, ColorView, TextSizeView, FontView, FeatureHeaderView,
+              FeatureFooterView, StatisticsView, SaveViewBack);
+  UndoBt->setEnabled(false);
+  RedoBt->setEnabled(false);
+  FontStyleView->setHidden(true);
+  ReadModeViewBack->setHidden(true);
+  ReadModeViewTextView->setEditable(false);
+  ReadModeViewTextView->setScrollEnabled(true);
+  RemoveFontStyleBt->setSelected(true);
+  ColorPickerViewBack->setHidden(true);
+
+  // 16. An opened file shows before the statistics are taken.
+  loadAttributes();
+
+  // 17. No undo, redo or paste shortcuts above the keyboard.
+  TextEditorView->inputAssistantItem().setLeadingBarButtonGroups({});
+  TextEditorView->inputAssistantItem().setTrailingBarButtonGroups({});
+
+  // 18.
+  updateStatistics();
+
+  // 19. The moment the editor loaded, for the details line.
+  DateTimeMonth = currentDateText();
+  pw::consoleWrite("Date Time Month:-" + pw::toUTF8(DateTimeMonth));
+
+  // 20.
+  FileDescriptionLbl->setText(selectedFileDateTime.value_or(DateTimeMonth) + u" | " + decimal(wordsCount) + u" words");
+
+  // 21. The default size (the slider's label follows).
+  TextSizeSlider->setValue(14);
+
+  // 22.
+  SyntaxnumberOfCells = static_cast<NSInteger>(SyntaxlanguagesArray.size());
+  VisualStylenumberOfCells = static_cast<NSInteger>(VisualStyleArray.size());
+
+  // 23. Row 0 ("Plain text", "Default") is the chosen row of each list.
+  SyntaxSelectedArray.insert(SyntaxSelectedArray.end(), static_cast<std::size_t>(SyntaxnumberOfCells), CellData{true});
+  SyntaxSelectedArray[0].isSelected = false;
+  VisualStyleSelectedArray.insert(VisualStyleSelectedArray.end(), static_cast<std::size_t>(VisualStylenumberOfCells),
+                                  CellData{true});
+  VisualStyleSelectedArray[0].isSelected = false;
+
+  // 24. Taps on the dimming and dismiss areas close the menus and lists.
+  for (UIView* v : {MoreViewHide.get().get(), MoreViewDismissView.get().get(), FolderViewDismissView.get().get(),
+                    FolderViewHide.get().get(), SyntaxViewHide.get().get(), ColorPickerViewBack.get().get()}) {
+    v->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(self, "handleTap:"));
+  }
+
+  // 25. A downward swipe closes the two menus.
+  for (UIView* v : {MoreView.get().get(), FolderView.get().get()}) {
+    auto swipe = std::make_shared<UISwipeGestureRecognizer>(self, "handleSwipeWithSender:");
+    swipe->setDirection(UISwipeGestureRecognizerDirectionDown);
+    v->addGestureRecognizer(swipe);
+    v->setUserInteractionEnabled(true);
+  }
+
+  // 26. The device class is read from these.
+  screenWidth = static_cast<NSInteger>(screenSize.width);
+  screenHeight = static_cast<NSInteger>(screenSize.height);
+
+  // 27. Sheets rounded on their two top corners.
+  const std::pair<UIView*, CGFloat> sheets[] = {
+      {ReadModeView.get().get(), 30}, {SaveView.get().get(), 20}, {GoToLineView.get().get(), 20}};
+  for (const auto& [sheet, radius] : sheets) {
+    sheet->setClipsToBounds(true);
+    sheet->layer()->setCornerRadius(radius);
+    sheet->layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner);
+  }
+
+  // 28. Bar heights, panel heights and corners by device class.
+  applyLayoutConstants();
+
+  // 29. Unsaved state kept from an earlier editor.
+  if (shared.textViewText && shared.textsizeselected) {
+    TextEditorPlaceHolder->setHidden(true);
+    EditBt->setHidden(false);
+    UndoBt->setEnabled(true);
+    SaveBt->setEnabled(true);
+    TextEditorView->setAttributedText(*shared.textViewText);
+    TextSizeSlider->setValue(static_cast<float>(*shared.textsizeselected));
+    currentIndex = shared.currentIndex;
+    textHistory = shared.textHistory;
+    textHistorycount = shared.textHistorycount;
+    shared.TextHistoryCountSubtract += 1;
+    shared.updateUndoRedoButtons();
+    updateStatistics();
+  }
+
+  // 30. The style buttons show the shared choice, restored or not.
+  RemoveFontStyleBt->setSelected(shared.RemoveStyleBTIsSelected);
+  BoldBt->setSelected(shared.BoldBTIsSelected);
+  ItalicBt->setSelected(shared.ItalicBTIsSelected);
+  UnderlineBt->setSelected(shared.UnderLineBTIsSelected);
+  StrikeBT->setSelected(shared.StrikeBTIsSelected);
+
+  // 31. A file's text goes back over any restored unsaved text.
+  loadAttributes();
+}
+
+void TextEditViewController::applyLayoutConstants() {
+  struct Constants {
+    CGFloat bars, colorView, textSizeView, fontStyleView, stackSpacing, syntaxView, colorCollection, colorPickerButton,
+        searchBack, searchView, searchField, searchCorner;
+  };
+  static constexpr Constants small{45, 125, 125, 125, 6, 400, 55, 40, 90, 70, 30, 15};
+  static constexpr Constants phone{50, 135, 135, 135, 15, 500, 65, 50, 110, 90, 50, 25};
+  static constexpr Constants pad{55, 140, 140, 200, 70, 700, 65, 50, 110, 90, 50, 25};
+  const DeviceClass cls = deviceClass();
+  const Constants& k = cls == DeviceClass::smallPhone ? small : cls == DeviceClass::pad ? pad : phone;
+
+  for (NSLayoutConstraint* bar : {HeaderViewHeight.get().get(), FooterViewHeight.get().get(),
+                                  FeatureHeaderViewHeight.get().get(), FeatureFooterViewHeight.get().get()}) {
+    bar->setConstant(k.bars);
+  }
+  ColorViewHeight->setConstant(k.colorView);
+  TextSizeViewHeight->setConstant(k.textSizeView);
+  FontStyleViewHeight->setConstant(k.fontStyleView);
+  FontStyleViewStackView->setSpacing(k.stackSpacing);
+  SyntaxViewHeight->setConstant(k.syntaxView);
+  ColorCollectionViewHeight->setConstant(k.colorCollection);
+  ColorPickerButtonHeight->setConstant(k.colorPickerButton);
+  SearchViewBackHeight->setConstant(k.searchBack);
+  SearchViewHeight->setConstant(k.searchView);
+  SearchTextFieldViewBackHeight->setConstant(k.searchField);
+  SearchTextFieldBack->layer()->setCornerRadius(k.searchCorner);
+  SearchTextField->layer()->setCornerRadius(k.searchCorner);
+}
+
+void TextEditViewController::viewDidAppear_(bool animated) {
+  UIViewController::viewDidAppear_(animated);
+  // The banner under the editor is set up here on every appearance: shown
+  // and loaded when the banner switch is on and the network is reachable,
+  // else the label takes its place.
+}
+
+// ---- text changes, statistics, history ------------------------------------------------------------
+
+void TextEditViewController::textViewDidChange_(UITextView* /*textView*/) {
+  AppData& shared = AppData::shared();
+  updateStatistics();
+  shared.textViewText = TextEditorView->attributedText();
+  saveTextHistory();
+  shared.saveTextHistory();
+  textHistorycount = static_cast<NSInteger>(textHistory.size());
+  shared.textHistorycount = textHistorycount;
+  AlertView->setHidden(true);
+  StatisticsView->setHidden(true);
+  SearchView->setHidden(true);
+  applyContentState();
+}
+
+void TextEditViewController::applyContentState() {
+  if (textornot != 0 || hasContent(TextEditorView->text())) {
+    TextEditorPlaceHolder->setHidden(true);
+    SaveBt->setEnabled(true);
+    EditBt->setHidden(false);
+  } else {
+    SaveBt->setEnabled(false);
+    EditBt->setHidden(true);
+    TextEditorPlaceHolder->setHidden(false);
+  }
+}
+
+void TextEditViewController::updateStatistics() {
+  const NSString text = TextEditorView->text();
+  const NSInteger words = pw::spaceSeparatedWordCount(text);
+  const NSInteger characters = pw::graphemeCount(text);
+  StatisticsViewWordCount->setText(decimal(words));
+  StatisticsViewCharCount->setText(decimal(characters));
+  wordsCount = words;
+  FileDescriptionLbl->setText(selectedFileDateTime.value_or(DateTimeMonth) + u" | " + decimal(words) + u" words");
+}
+
+NSString TextEditViewController::currentDateText() const {
+  NSDateFormatter formatter;
+  formatter.setDateFormat(u"MMMM dd, HH:mm EEE");
+  return formatter.stringFromDate(NSDate::now());
+}
+
+void TextEditViewController::saveTextHistory() {
+  if (pw::pushSnapshot(textHistory, currentIndex, TextEditorView->attributedText())) updateUndoRedoButtons();
+}
+
+void TextEditViewController::updateUndoRedoButtons() {
+  const auto count = static_cast<NSInteger>(textHistory.size());
+  UndoBt->setEnabled(currentIndex >= 1);
+  RedoBt->setEnabled(currentIndex < count - 1);
+}
+
+void TextEditViewController::UndoBt_(const Ref<UIButton>& /*sender*/) {
+  AppData& shared = AppData::shared();
+  pw::consoleWrite("UndoCall");
+  pw::consoleWrite("TextHistory.count:-" + std::to_string(textHistory.size()));
+  if (currentIndex >= 1 && currentIndex - 1 < static_cast<NSInteger>(textHistory.size())) {
+    currentIndex -= 1;
+    textHistorycount -= 1;
+    TextEditorView->setAttributedText(textHistory[static_cast<std::size_t>(currentIndex)]);
+    updateUndoRedoButtons();
+  }
+  if (shared.currentIndex >= 1 && shared.currentIndex - 1 < static_cast<NSInteger>(shared.textHistory.size())) {
+    shared.currentIndex -= 1;
+    shared.textHistorycount -= 1;
+    TextEditorView->setAttributedText(shared.textHistory[static_cast<std::size_t>(shared.currentIndex)]);
+    shared.updateUndoRedoButtons();
+  }
+  updateStatistics();
+  applyContentState();
+  pw::consoleWrite("textHistorycount:-" + std::to_string(textHistorycount));
+}
+
+void TextEditViewController::RedoBt_(const Ref<UIButton>& /*sender*/) {
+  AppData& shared = AppData::shared();
+  pw::consoleWrite("RedoCall");
+  pw::consoleWrite("TextHistory.count:-" + std::to_string(textHistory.size()));
+  const auto screenCount = static_cast<NSInteger>(textHistory.size());
+  if (currentIndex < screenCount - 1 && currentIndex + 1 >= 0) {
+    currentIndex += 1;
+    textHistorycount += 1;
+    TextEditorView->setAttributedText(textHistory[static_cast<std::size_t>(currentIndex)]);
+    updateUndoRedoButtons();
+  }
+  const auto sharedCount = static_cast<NSInteger>(shared.textHistory.size());
+  if (shared.currentIndex < sharedCount - shared.TextHistoryCountSubtract && shared.currentIndex + 1 >= 0 &&
+      shared.currentIndex + 1 < sharedCount) {
+    shared.currentIndex += 1;
+    shared.textHistorycount += 1;
+    TextEditorView->setAttributedText(shared.textHistory[static_cast<std::size_t>(shared.currentIndex)]);
+    shared.updateUndoRedoButtons();
+  }
+  updateStatistics();
+  applyContentState();
+  pw::consoleWrite("textHistorycount:-" + std::to_string(textHistorycount));
+}
+
+// ---- handlers of the wiring itself ---------------------------------------------------------------
+
+void TextEditViewController::MenuBt_(const Ref<UIButton>& /*sender*/) {
+  view()->endEditing(true);
+  // Inside the side-menu container this also asks the container to show its
+  // left view, animated; a screen outside a container only ends editing.
+}
+
+void TextEditViewController::selectFormattingTab(const Ref<UIButton>& tab, const Ref<UIView>& panel) {
+  const std::pair<Ref<UIButton>, Ref<UIView>> tabs[] = {
+      {FontBt.get(), FontView.get()},
+      {ColorBt.get(), ColorView.get()},
+      {TextSizeBt.get(), TextSizeView.get()},
+      {FontStyleBT.get(), FontStyleView.get()},
+  };
+  tab->setSelected(true);
+  for (const auto& [button, view] : tabs) {
+    if (button != tab) button->setSelected(false);
+  }
+  panel->setHidden(false);
+  for (const auto& [button, view] : tabs) {
+    if (view != panel) view->setHidden(true);
+  }
+  TextEditorViewBottom->setConstant(panel->frame().height() + 15);
+}
+
+void TextEditViewController::FontBt_(const Ref<UIButton>& /*sender*/) { selectFormattingTab(FontBt, FontView); }
+
+void TextEditViewController::ColorBt_(const Ref<UIButton>& /*sender*/) { selectFormattingTab(ColorBt, ColorView); }
+
+void TextEditViewController::TextSizeBt_(const Ref<UIButton>& /*sender*/) {
+  selectFormattingTab(TextSizeBt, TextSizeView);
+}
+
+void TextEditViewController::FontStyleBt_(const Ref<UIButton>& /*sender*/) {
+  selectFormattingTab(FontStyleBT, FontStyleView);
+}
+
+void TextEditViewController::handleSwipeWithSender_(const Ref<UISwipeGestureRecognizer>& sender) {
+  if (!sender || sender->direction() != UISwipeGestureRecognizerDirectionDown) return;
+  MoreViewBack->setHidden(true);
+  FolderViewBack->setHidden(true);
+}
+
+void TextEditViewController::hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field) {
+  container->setHidden(true);
+  field->endEditing(true);
+}
+
+void TextEditViewController::hideContainer(const Ref<UIView>& container) { container->setHidden(true); }
+
+void TextEditViewController::GoToLineViewCrossBt_(const Ref<UIButton>& /*sender*/) {
+  hideAndEndEditing(GoToLineViewBack, GoToLineTextField);
+}
+
+void TextEditViewController::SaveViewCrossBt_(const Ref<UIButton>& /*sender*/) {
+  hideAndEndEditing(SaveViewBack, SaveFileTextField);
+}
+
+void TextEditViewController::StatisticsViewOkBt_(const Ref<UIButton>& /*sender*/) { hideContainer(StatisticsViewBack); }
+
+void TextEditViewController::AlertViewCrossBt_(const Ref<UIButton>& /*sender*/) { hideContainer(AlertViewBack); }
+
+bool TextEditViewController::textView_shouldInteractWithURL_inRange_interaction_(UITextView* /*textView*/,
+                                                                                 const NSURL& /*url*/,
+                                                                                 NSRange /*range*/,
+                                                                                 UITextItemInteraction interaction) {
+  // A tap follows the link; a preview or any other interaction is refused.
+  return interaction == UITextItemInteraction::invokeDefaultAction;
+}
+
+// ---- behaviour that other parts of the editor fill in ------------------------------------------------
+// Connected now so that every control of the storyboard reaches its handler;
+// each says what it will do.
+
+void TextEditViewController::MoreBt_(const Ref<UIButton>& /*sender*/) {
+  // Shows the More menu with its dimming area.
+}
+
+void TextEditViewController::Folder_(const Ref<UIButton>& /*sender*/) {
+  // Shows the Folder menu with its dimming area.
+}
+
+void TextEditViewController::InputTitleTextField_(const Ref<UITextField>& /*sender*/) {
+  // Copies the title field's text into FileNameLbl.
+}
+
+void TextEditViewController::FileNameEditBt_(const Ref<UIButton>& /*sender*/) {
+  // Shows the title field and puts the cursor in it.
+}
+
+void TextEditViewController::SearchBt_(const Ref<UIButton>& /*sender*/) {
+  // Opens the search bar over the keyboard.
+}
+
+void TextEditViewController::SearchViewSearchBt_(const Ref<UIButton>& /*sender*/) {
+  // Searches the text for the typed pattern and marks the matches.
+}
+
+void TextEditViewController::SearchViewHideBt_(const Ref<UIButton>& /*sender*/) {
+  // Closes the search bar and clears the match highlighting.
+}
+
+void TextEditViewController::GoToLineViewGoBt_(const Ref<UIButton>& /*sender*/) {
+  // Selects the typed line, or alerts "Please enter a valid line number.".
+}
+
+void TextEditViewController::SaveBt_(const Ref<UIButton>& /*sender*/) {
+  // Opens the save sheet with the title prefilled; its last step, without
+  // animation, sets TextEditorViewBottom to 0, focuses SaveFileTextField and
+  // hides KeyBoardHideBt.
+}
+
+void TextEditViewController::SaveViewTextField_(const Ref<UITextField>& /*sender*/) {
+  // Enables SaveViewSaveBt only while SaveFileTextField holds a non-blank name.
+}
+
+void TextEditViewController::SaveViewSaveBt_(const Ref<UIButton>& /*sender*/) {
+  // Sets Global.pendingAdAction to "btnsave" and starts the interstitial
+  // decision, whose continuation runs saveDocument.
+}
+
+void TextEditViewController::KeyBoardHideBt_(const Ref<UIButton>& /*sender*/) {
+  // Ends typing in every field, hides the search bar and this button, and
+  // refills an empty title.
+}
+
+void TextEditViewController::EditBt_(const Ref<UIButton>& /*sender*/) {
+  // Enters formatting mode: takes the AllText snapshot and shows the
+  // formatting bars.
+}
+
+void TextEditViewController::CrossBt_(const Ref<UIButton>& /*sender*/) {
+  // Leaves formatting mode, putting AllText back and the choices to their
+  // defaults.
+}
+
+void TextEditViewController::DoneBt_(const Ref<UIButton>& /*sender*/) {
+  // Leaves formatting mode, keeping the result as one undo step.
+}
+
+void TextEditViewController::TextSizeCrossBt_(const Ref<UIButton>& /*sender*/) {
+  // Shared by the four panel close buttons: hides the four formatting
+  // panels, deselects the four tabs and sets TextEditorViewBottom to 0.
+}
+
+void TextEditViewController::ColorCrossBt_(const Ref<UIButton>& sender) { TextSizeCrossBt_(sender); }
+
+void TextEditViewController::FontCrossBt_(const Ref<UIButton>& sender) { TextSizeCrossBt_(sender); }
+
+void TextEditViewController::StyleCrossBt_(const Ref<UIButton>& sender) { TextSizeCrossBt_(sender); }
+
+void TextEditViewController::TextSizeSlider_(const Ref<UISlider>& /*sender*/) {
+  // Applies the slider's size to the selection or the whole text.
+}
+
+void TextEditViewController::RemoveFontStyleBt_(const Ref<UIButton>& /*sender*/) {
+  // Chooses the plain style: removes bold, italic, underline and
+  // strike-through.
+}
+
+void TextEditViewController::BoldBt_(const Ref<UIButton>& /*sender*/) {
+  // Chooses bold, the one style of the radio group.
+}
+
+void TextEditViewController::ItalicBt_(const Ref<UIButton>& /*sender*/) {
+  // Chooses italic, the one style of the radio group.
+}
+
+void TextEditViewController::UnderLineBt_(const Ref<UIButton>& /*sender*/) {
+  // Chooses underline, the one style of the radio group.
+}
+
+void TextEditViewController::StrikeBt_(const Ref<UIButton>& /*sender*/) {
+  // Chooses strike-through, the one style of the radio group.
+}
+
+void TextEditViewController::ColorPickerButoon_(const Ref<UIButton>& /*sender*/) {
+  // Opens the system colour picker, or the custom colour view below OS 14.
+}
+
+void TextEditViewController::ColorPickerViewCrossBt_(const Ref<UIButton>& /*sender*/) {
+  // Closes the custom colour view.
+}
+
+void TextEditViewController::ColorPickerViewAlphaSlider_(const Ref<UISlider>& /*sender*/) {
+  // Applies the opacity chosen on the alpha slider to the custom colour.
+}
+
+void TextEditViewController::SyntaxViewCrossBt_(const Ref<UIButton>& /*sender*/) {
+  // Closes the language or visual-style list, putting AllText back.
+}
+
+void TextEditViewController::ReadModeViewCrossBT_(const Ref<UIButton>& /*sender*/) {
+  // Closes read mode and stops speaking.
+}
+
+void TextEditViewController::ReadModeViewListionBt_(const Ref<UIButton>& /*sender*/) {
+  // Reads the text aloud, or stops.
+}
+
+void TextEditViewController::AlertViewSaveBt_(const Ref<UIButton>& /*sender*/) {
+  // The unsaved-changes alert's save: opens the save sheet.
+}
+
+void TextEditViewController::AlertViewDiscardBt_(const Ref<UIButton>& /*sender*/) {
+  // The unsaved-changes alert's discard: "New" resets AppData and pushes a
+  // fresh editor, "Open File" opens the document picker.
+}
+
+void TextEditViewController::handleTap_(const Ref<UITapGestureRecognizer>& /*sender*/) {
+  // Hides the More and Folder menus with their dimming areas, the language
+  // list and the custom colour view.
+}
+
+void TextEditViewController::saveDocument() {
+  // Writes the text as a keyed archive into Documents: a new unique name, an
+  // overwrite of the opened file, or a move to the new name first; then
+  // resets AppData and pushes a new library screen.
+}
+
+void TextEditViewController::renameDocument(const NSString& /*oldName*/, const NSString& /*newName*/) {
+  // Moves Documents/oldName to Documents/newName, then archives the text
+  // under the new name.
+}
+
+void TextEditViewController::applyNeededColour() {
+  // Shows neededColour in the swatch and applies it to the selection or the
+  // whole text.
+}
+
+void TextEditViewController::startSpeaking() {
+  // Speaks the read-mode text with the speech synthesizer.
+}
+
+void TextEditViewController::applyBold() {
+  // Bold faces over the formatting scope.
+}
+
+void TextEditViewController::removeBold() {
+  // Regular faces over the formatting scope.
+}
+
+void TextEditViewController::applyItalic() {
+  // Italic faces over the formatting scope.
+}
+
+void TextEditViewController::removeItalic() {
+  // Upright faces over the formatting scope.
+}
+
+void TextEditViewController::applyUnderline() {
+  // A single underline over the formatting scope.
+}
+
+void TextEditViewController::removeUnderline() {
+  // No underline over the formatting scope.
+}
+
+void TextEditViewController::applyStrikethrough() {
+  // A single strike-through over the formatting scope.
+}
+
+void TextEditViewController::removeStrikethrough() {
+  // No strike-through over the formatting scope.
+}
+
+void TextEditViewController::applySwiftSyntax() {
+  // Rewrites the text by the Swift keyword table and colours the keywords.
+}
+
+void TextEditViewController::applyJavaSyntax() {
+  // Rewrites the text by the Java keyword table and colours the keywords.
+}
+
+void TextEditViewController::applyPythonSyntax() {
+  // Rewrites the text by the Python keyword table and colours the keywords.
+}
+
+void TextEditViewController::applyJavaScriptSyntax() {
+  // Rewrites the text by the JavaScript keyword table and colours the keywords.
+}
+
+void TextEditViewController::applyRubySyntax() {
+  // Rewrites the text by the Ruby keyword table and colours the keywords.
+}
+
+void TextEditViewController::applyCSyntax() {
+  // Rewrites the text by the C keyword table and colours the keywords.
+}
+
+void TextEditViewController::applyCPlusPlusSyntax() {
+  // Rewrites the text by the C++ keyword table and colours the keywords.
+}
+
+void TextEditViewController::applyCSharpSyntax() {
+  // Rewrites the text by the C# keyword table and colours the keywords.
+}
+
+void TextEditViewController::loadAttributes() {
+  if (!selectedFileName) return;
+  const NSString& name = *selectedFileName;
+  std::optional<NSData> data;
+  NSError error;
+  const auto folders = fileManager.URLsForDirectory(NSDocumentDirectory, NSUserDomainMask);
+  // A document lies directly in Documents: a name that would lead anywhere
+  // else is not read.
+  const bool plainName = name.find(u'/') == NSString::npos && name != u"." && name != u"..";
+  if (!folders.empty() && plainName) {
+    data = NSData::dataWithContentsOfURL(folders.front().URLByAppendingPathComponent(name), &error);
+  } else {
+    error = NSError(NSCocoaErrorDomain, NSFileReadInvalidFileNameError, {{NSFilePathErrorKey, pw::toUTF8(name)}});
+  }
+  if (!data) {
+    pw::consoleWrite("Error loading attributes: " + error.description());
+  } else {
+    const auto decoded = NSKeyedUnarchiver::unarchivedObjectOfClasses(pw::attributedStringArchiveClasses(), *data);
+    if (const auto* text = std::get_if<NSAttributedString>(&decoded)) {
+      TextEditorView->setAttributedText(*text);
+      pw::consoleWrite("Attributes loaded successfully.");
+    } else if (const auto* failure = std::get_if<NSError>(&decoded)) {
+      pw::consoleWrite("Error loading attributes: " + failure->description());
+    }
+    // Another kind of root, or none, is ignored.
+  }
+  EditBt->setHidden(TextEditorView->text().empty());
+}
+
+void TextEditViewController::applyPickedColour() {
+  // Applies the system colour picker's colour to the selection alone.
+}
+
+void TextEditViewController::applyFont() {
+  // Applies the chosen font family to the formatting scope.
+}
+
+void TextEditViewController::dismissPresentedThen(std::function<void()> then) {
+  // Dismisses a presented screen first when there is one; for now nothing
+  // is presented, so the continuation runs at once.
+  if (then) then();
+}
+
+void TextEditViewController::textFieldDidBeginEditing_(UITextField* /*textField*/) {
+  // Shows the keyboard-dismiss button over the keyboard.
+}
+
+void TextEditViewController::textFieldDidEndEditing_(UITextField* /*textField*/) {
+  // Refills an emptied title field from the file name.
+}
+
+NSInteger TextEditViewController::tableView_numberOfRowsInSection_(UITableView* /*tableView*/, NSInteger /*section*/) {
+  // The font list, the More and Folder menus and the language or style list
+  // fill their rows from the tables, told apart by the view's tag.
+  return 0;
+}
+
+Ref<UITableViewCell> TextEditViewController::tableView_cellForRowAtIndexPath_(UITableView* /*tableView*/,
+                                                                              const NSIndexPath& /*indexPath*/) {
+  return std::make_shared<UITableViewCell>();
+}
+
+void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* /*tableView*/,
+                                                                const NSIndexPath& /*indexPath*/) {
+  // Runs the tapped row of the font list, the menus or the language or
+  // style list.
+}
+
+CGFloat TextEditViewController::tableView_heightForRowAtIndexPath_(UITableView* /*tableView*/,
+                                                                   const NSIndexPath& /*indexPath*/) {
+  // Row heights by device class come with the lists.
+  return UITableViewAutomaticDimension;
+}
+
+NSInteger TextEditViewController::collectionView_numberOfItemsInSection_(UICollectionView* /*collectionView*/,
+                                                                         NSInteger /*section*/) {
+  // The colour grid shows one swatch per entry of ColorArray.
+  return 0;
+}
+
+Ref<UICollectionViewCell> TextEditViewController::collectionView_cellForItemAtIndexPath_(
+    UICollectionView* /*collectionView*/, const NSIndexPath& /*indexPath*/) {
+  return std::make_shared<UICollectionViewCell>();
+}
+
+void TextEditViewController::collectionView_didSelectItemAtIndexPath_(UICollectionView* /*collectionView*/,
+                                                                      const NSIndexPath& /*indexPath*/) {
+  // Applies the tapped swatch's colour and remembers the choice.
+}
+
+std::optional<CGSize> TextEditViewController::collectionView_layout_sizeForItemAtIndexPath_(
+    UICollectionView* /*collectionView*/, UICollectionViewLayout* /*layout*/, const NSIndexPath& /*indexPath*/) {
+  // Swatch sizes by device class come with the grid.
+  return std::nullopt;
+}
+
+void TextEditViewController::documentPicker_didPickDocumentsAtURLs_(
+    const Ref<UIDocumentPickerViewController>& /*picker*/, const std::vector<NSURL>& /*urls*/) {
+  // Reads the picked text file into the editor.
+}
+
+void TextEditViewController::documentPickerWasCancelled_(const Ref<UIDocumentPickerViewController>& /*picker*/) {
+  // Nothing is read; the picker goes.
+}
+
+void TextEditViewController::colorPickerViewControllerDidSelectColor_(
+    const Ref<UIColorPickerViewController>& /*picker*/) {
+  // Applies the picked colour to the selection.
+}
+
+void TextEditViewController::colorPickerViewControllerDidFinish_(const Ref<UIColorPickerViewController>& /*picker*/) {
+  // The picker is done; it goes.
+}
+
+void TextEditViewController::colourGottenWithColour_(const UIColor& /*colour*/) {
+  // Takes the colour slider's colour as neededColour and applies it.
+}
+
+void TextEditViewController::colourValuesChangedTo_green_blue_alpha_(double /*red*/, double /*green*/, double /*blue*/,
+                                                                     double /*alpha*/) {
+  // Ignored: only picked colours count.
+}
+
+void TextEditViewController::colourValuesChangedTo_saturation_brightness_alpha_(double /*hue*/, double /*saturation*/,
+                                                                                double /*brightness*/,
+                                                                                double /*alpha*/) {
+  // Ignored: only picked colours count.
+}
+
+void TextEditViewController::keyboardNotificationWithNotification_(const NSNotification& /*notification*/) {
+  // Moves the text's bottom and the keyboard-dismiss button with the
+  // keyboard's new frame, over its duration and curve.
+}
+
+void TextEditViewController::keyboardWillShowWithNotification_(const NSNotification& /*notification*/) {
+  // Records the keyboard's height and lifts the open sheet above it.
+}
+
+void TextEditViewController::keyboardWillHideWithNotification_(const NSNotification& /*notification*/) {
+  // Puts the text area and the keyboard-dismiss button back where the
+  // set-up found them.
+}
+
+void TextEditViewController::speechSynthesizer_didFinishSpeechUtterance_(
+    AVSpeechSynthesizer& /*synthesizer*/, const std::shared_ptr<AVSpeechUtterance>& /*utterance*/) {
+  // Read mode stops speaking and shows the listen button as idle.
+}
+
+// ---- names for the storyboard ----------------------------------------------------------------------
+
+PW_REGISTER_CLASS(TextEditViewController, UIViewController, c) {
+  c.outlet("HeaderView", &TextEditViewController::HeaderView);
+  c.outlet("HeaderViewHeight", &TextEditViewController::HeaderViewHeight);
+  c.outlet("FileDeatailsView", &TextEditViewController::FileDeatailsView);
+  c.outlet("FileNameLbl", &TextEditViewController::FileNameLbl);
+  c.outlet("InputTitleTextField", &TextEditViewController::InputTitleTextField);
+  c.outlet("FileDescriptionLbl", &TextEditViewController::FileDescriptionLbl);
+  c.outlet("FileNameEditBt", &TextEditViewController::FileNameEditBt);
+  c.outlet("FileDetailsViewHeight", &TextEditViewController::FileDetailsViewHeight);
+  c.outlet("TextEditorViewBack", &TextEditViewController::TextEditorViewBack);
+  c.outlet("TextEditorView", &TextEditViewController::TextEditorView);
+  c.outlet("TextEditorPlaceHolder", &TextEditViewController::TextEditorPlaceHolder);
+  c.outlet("TextEditorViewBottom", &TextEditViewController::TextEditorViewBottom);
+  c.outlet("FooterView", &TextEditViewController::FooterView);
+  c.outlet("FooterViewHeight", &TextEditViewController::FooterViewHeight);
+  c.outlet("UndoBt", &TextEditViewController::UndoBt);
+  c.outlet("RedoBt", &TextEditViewController::RedoBt);
+  c.outlet("SearchBt", &TextEditViewController::SearchBt);
+  c.outlet("SaveBt", &TextEditViewController::SaveBt);
+  c.outlet("EditBt", &TextEditViewController::EditBt);
+  c.outlet("FeatureHeaderView", &TextEditViewController::FeatureHeaderView);
+  c.outlet("FeatureHeaderViewHeight", &TextEditViewController::FeatureHeaderViewHeight);
+  c.outlet("FeatureFooterView", &TextEditViewController::FeatureFooterView);
+  c.outlet("FeatureFooterViewHeight", &TextEditViewController::FeatureFooterViewHeight);
+  c.outlet("FontBt", &TextEditViewController::FontBt);
+  c.outlet("FontView", &TextEditViewController::FontView);
+  c.outlet("FontViewHeader", &TextEditViewController::FontViewHeader);
+  c.outlet("FontTableView", &TextEditViewController::FontTableView);
+  c.outlet("ColorBt", &TextEditViewController::ColorBt);
+  c.outlet("ColorView", &TextEditViewController::ColorView);
+  c.outlet("ColorViewHeight", &TextEditViewController::ColorViewHeight);
+  c.outlet("ColorViewHeader", &TextEditViewController::ColorViewHeader);
+  c.outlet("ColorCollectionView", &TextEditViewController::ColorCollectionView);
+  c.outlet("ColorCollectionViewHeight", &TextEditViewController::ColorCollectionViewHeight);
+  c.outlet("ColorPickerButton", &TextEditViewController::ColorPickerButton);
+  c.outlet("ColorPickerButtonHeight", &TextEditViewController::ColorPickerButtonHeight);
+  c.outlet("ColorPickerViewBack", &TextEditViewController::ColorPickerViewBack);
+  c.outlet("ColorPickerViewCrossBt", &TextEditViewController::ColorPickerViewCrossBt);
+  c.outlet("ColorPickerViewColorPickerSlider", &TextEditViewController::ColorPickerViewColorPickerSlider);
+  c.outlet("ColorPickerViewSelectedColorView", &TextEditViewController::ColorPickerViewSelectedColorView);
+  c.outlet("ColorPickerViewAlphaSlider", &TextEditViewController::ColorPickerViewAlphaSlider);
+  c.outlet("ColorPickerViewAlphaLbl", &TextEditViewController::ColorPickerViewAlphaLbl);
+  c.outlet("TextSizeBt", &TextEditViewController::TextSizeBt);
+  c.outlet("TextSizeView", &TextEditViewController::TextSizeView);
+  c.outlet("TextSizeViewHeight", &TextEditViewController::TextSizeViewHeight);
+  c.outlet("TextSizeSliderViewBack", &TextEditViewController::TextSizeSliderViewBack);
+  c.outlet("TextSizeSlider", &TextEditViewController::TextSizeSlider);
+  c.outlet("FontStyleBT", &TextEditViewController::FontStyleBT);
+  c.outlet("FontStyleView", &TextEditViewController::FontStyleView);
+  c.outlet("FontStyleViewHeight", &TextEditViewController::FontStyleViewHeight);
+  c.outlet("FontStyleViewStackView", &TextEditViewController::FontStyleViewStackView);
+  c.outlet("RemoveFontStyleBt", &TextEditViewController::RemoveFontStyleBt);
+  c.outlet("BoldBt", &TextEditViewController::BoldBt);
+  c.outlet("ItalicBt", &TextEditViewController::ItalicBt);
+  c.outlet("UnderlineBt", &TextEditViewController::UnderlineBt);
+  c.outlet("StrikeBT", &TextEditViewController::StrikeBT);
+  c.outlet("FontStyleHeader", &TextEditViewController::FontStyleHeader);
+  c.outlet("SearchViewBack", &TextEditViewController::SearchViewBack);
+  c.outlet("SearchViewBackHeight", &TextEditViewController::SearchViewBackHeight);
+  c.outlet("SearchViewBackBottom", &TextEditViewController::SearchViewBackBottom);
+  c.outlet("SearchView", &TextEditViewController::SearchView);
+  c.outlet("SearchViewHeight", &TextEditViewController::SearchViewHeight);
+  c.outlet("SearchTextFieldBack", &TextEditViewController::SearchTextFieldBack);
+  c.outlet("SearchTextFieldViewBackHeight", &TextEditViewController::SearchTextFieldViewBackHeight);
+  c.outlet("SearchTextField", &TextEditViewController::SearchTextField);
+  c.outlet("SearchViewBottom", &TextEditViewController::SearchViewBottom);
+  c.outlet("SearchTextFeildBt", &TextEditViewController::SearchTextFeildBt);
+  c.outlet("SearchViewHideBt", &TextEditViewController::SearchViewHideBt);
+  c.outlet("SaveViewBack", &TextEditViewController::SaveViewBack);
+  c.outlet("SaveView", &TextEditViewController::SaveView);
+  c.outlet("SaveFileTextField", &TextEditViewController::SaveFileTextField);
+  c.outlet("SaveViewBottom", &TextEditViewController::SaveViewBottom);
+  c.outlet("SaveViewCrossBt", &TextEditViewController::SaveViewCrossBt);
+  c.outlet("SaveViewSaveBt", &TextEditViewController::SaveViewSaveBt);
+  c.outlet("AlertViewBack", &TextEditViewController::AlertViewBack);
+  c.outlet("AlertView", &TextEditViewController::AlertView);
+  c.outlet("AlertViewCrossBt", &TextEditViewController::AlertViewCrossBt);
+  c.outlet("AlertViewSaveBt", &TextEditViewController::AlertViewSaveBt);
+  c.outlet("AlertViewDisscardBt", &TextEditViewController::AlertViewDisscardBt);
+  c.outlet("GoToLineViewBack", &TextEditViewController::GoToLineViewBack);
+  c.outlet("GoToLineView", &TextEditViewController::GoToLineView);
+  c.outlet("GoToLineTextFieldBack", &TextEditViewController::GoToLineTextFieldBack);
+  c.outlet("GoToLineTextField", &TextEditViewController::GoToLineTextField);
+  c.outlet("GoToLineViewBottom", &TextEditViewController::GoToLineViewBottom);
+  c.outlet("GoToLineViewCrossBt", &TextEditViewController::GoToLineViewCrossBt);
+  c.outlet("GoToLineViewGoBt", &TextEditViewController::GoToLineViewGoBt);
+  c.outlet("SyntaxViewBack", &TextEditViewController::SyntaxViewBack);
+  c.outlet("SyntaxViewHide", &TextEditViewController::SyntaxViewHide);
+  c.outlet("SyntaxView", &TextEditViewController::SyntaxView);
+  c.outlet("SyntaxViewHeight", &TextEditViewController::SyntaxViewHeight);
+  c.outlet("SyntaxViewCrossBt", &TextEditViewController::SyntaxViewCrossBt);
+  c.outlet("SyntaxViewTableView", &TextEditViewController::SyntaxViewTableView);
+  c.outlet("SYntaxtOrVisualStyleLbl", &TextEditViewController::SYntaxtOrVisualStyleLbl);
+  c.outlet("FolderViewBack", &TextEditViewController::FolderViewBack);
+  c.outlet("FolderViewHide", &TextEditViewController::FolderViewHide);
+  c.outlet("FolderView", &TextEditViewController::FolderView);
+  c.outlet("FolderViewTableView", &TextEditViewController::FolderViewTableView);
+  c.outlet("FolderViewDismissView", &TextEditViewController::FolderViewDismissView);
+  c.outlet("MoreViewBack", &TextEditViewController::MoreViewBack);
+  c.outlet("MoreViewHide", &TextEditViewController::MoreViewHide);
+  c.outlet("MoreView", &TextEditViewController::MoreView);
+  c.outlet("MoreTableView", &TextEditViewController::MoreTableView);
+  c.outlet("MoreViewDismissView", &TextEditViewController::MoreViewDismissView);
+  c.outlet("StatisticsViewBack", &TextEditViewController::StatisticsViewBack);
+  c.outlet("StatisticsView", &TextEditViewController::StatisticsView);
+  c.outlet("StatisticsViewOkBt", &TextEditViewController::StatisticsViewOkBt);
+  c.outlet("StatisticsViewWordCount", &TextEditViewController::StatisticsViewWordCount);
+  c.outlet("StatisticsViewCharCount", &TextEditViewController::StatisticsViewCharCount);
+  c.outlet("KeyBoardHideBt", &TextEditViewController::KeyBoardHideBt);
+  c.outlet("KeyBoardHideButtonBottom", &TextEditViewController::KeyBoardHideButtonBottom);
+  c.outlet("ReadModeViewBack", &TextEditViewController::ReadModeViewBack);
+  c.outlet("ReadModeView", &TextEditViewController::ReadModeView);
+  c.outlet("FileDescriptionView", &TextEditViewController::FileDescriptionView);
+  c.outlet("ReadModeFileNameLbl", &TextEditViewController::ReadModeFileNameLbl);
+  c.outlet("ReadModeFileDetailsLbl", &TextEditViewController::ReadModeFileDetailsLbl);
+  c.outlet("ReadModeViewCrossBT", &TextEditViewController::ReadModeViewCrossBT);
+  c.outlet("ReadModeViewListionBt", &TextEditViewController::ReadModeViewListionBt);
+  c.outlet("ReadModeViewTextView", &TextEditViewController::ReadModeViewTextView);
+  c.outlet("footerbanner", &TextEditViewController::footerbanner);
+  c.outlet("lblBanner", &TextEditViewController::lblBanner);
+  c.outlet("heightOfBanner", &TextEditViewController::heightOfBanner);
+  c.action("handleSwipeWithSender:", &TextEditViewController::handleSwipeWithSender_);
+  c.action("FontBt:", &TextEditViewController::FontBt_);
+  c.action("ColorBt:", &TextEditViewController::ColorBt_);
+  c.action("TextSizeBt:", &TextEditViewController::TextSizeBt_);
+  c.action("FontStyleBt:", &TextEditViewController::FontStyleBt_);
+  c.action("ColorPickerViewAlphaSlider:", &TextEditViewController::ColorPickerViewAlphaSlider_);
+  c.action("TextSizeSlider:", &TextEditViewController::TextSizeSlider_);
+  c.action("MenuBt:", &TextEditViewController::MenuBt_);
+  c.action("MoreBt:", &TextEditViewController::MoreBt_);
+  c.action("Folder:", &TextEditViewController::Folder_);
+  c.action("InputTitleTextField:", &TextEditViewController::InputTitleTextField_);
+  c.action("FileNameEditBt:", &TextEditViewController::FileNameEditBt_);
+  c.action("UndoBt:", &TextEditViewController::UndoBt_);
+  c.action("RedoBt:", &TextEditViewController::RedoBt_);
+  c.action("SearchBt:", &TextEditViewController::SearchBt_);
+  c.action("SearchViewSearchBt:", &TextEditViewController::SearchViewSearchBt_);
+  c.action("SearchViewHideBt:", &TextEditViewController::SearchViewHideBt_);
+  c.action("GoToLineViewGoBt:", &TextEditViewController::GoToLineViewGoBt_);
+  c.action("GoToLineViewCrossBt:", &TextEditViewController::GoToLineViewCrossBt_);
+  c.action("SaveBt:", &TextEditViewController::SaveBt_);
+  c.action("SaveViewTextField:", &TextEditViewController::SaveViewTextField_);
+  c.action("SaveViewSaveBt:", &TextEditViewController::SaveViewSaveBt_);
+  c.action("SaveViewCrossBt:", &TextEditViewController::SaveViewCrossBt_);
+  c.action("KeyBoardHideBt:", &TextEditViewController::KeyBoardHideBt_);
+  c.action("EditBt:", &TextEditViewController::EditBt_);
+  c.action("CrossBt:", &TextEditViewController::CrossBt_);
+  c.action("DoneBt:", &TextEditViewController::DoneBt_);
+  c.action("TextSizeCrossBt:", &TextEditViewController::TextSizeCrossBt_);
+  c.action("ColorCrossBt:", &TextEditViewController::ColorCrossBt_);
+  c.action("FontCrossBt:", &TextEditViewController::FontCrossBt_);
+  c.action("StyleCrossBt:", &TextEditViewController::StyleCrossBt_);
+  c.action("RemoveFontStyleBt:", &TextEditViewController::RemoveFontStyleBt_);
+  c.action("BoldBt:", &TextEditViewController::BoldBt_);
+  c.action("ItalicBt:", &TextEditViewController::ItalicBt_);
+  c.action("UnderLineBt:", &TextEditViewController::UnderLineBt_);
+  c.action("StrikeBt:", &TextEditViewController::StrikeBt_);
+  c.action("ColorPickerButoon:", &TextEditViewController::ColorPickerButoon_);
+  c.action("ColorPickerViewCrossBt:", &TextEditViewController::ColorPickerViewCrossBt_);
+  c.action("SyntaxViewCrossBt:", &TextEditViewController::SyntaxViewCrossBt_);
+  c.action("ReadModeViewCrossBT:", &TextEditViewController::ReadModeViewCrossBT_);
+  c.action("ReadModeViewListionBt:", &TextEditViewController::ReadModeViewListionBt_);
+  c.action("StatisticsViewOkBt:", &TextEditViewController::StatisticsViewOkBt_);
+  c.action("AlertViewCrossBt:", &TextEditViewController::AlertViewCrossBt_);
+  c.action("AlertViewSaveBt:", &TextEditViewController::AlertViewSaveBt_);
+  c.action("AlertViewDiscardBt:", &TextEditViewController::AlertViewDiscardBt_);
+  c.action("handleTap:", &TextEditViewController::handleTap_);
+}

@@ -1,0 +1,556 @@
+#pragma once
+// The editor screen, its shared state AppData, its cells and its text-size
+// slider.
+//
+// The document is the attributed text of the text view `TextEditorView`;
+// there is no separate document object. Undo and redo keep whole snapshots of
+// that text in two histories side by side: the screen's own
+// (`textHistory`), which lives as long as the screen, and the process-wide
+// one in AppData, which outlives it. Every move to the editor builds a fresh
+// screen from the storyboard "Main" (identifier "TextEditViewController");
+// AppData carries the unsaved text, the formatting choices and its history
+// from one editor to the next, and each new editor restores them when it
+// loads.
+//
+// Names follow the runtime's: outlets keep their storyboard names exactly
+// (misspellings included), and an action "SaveBt:" is the method SaveBt_.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/AVFoundation/AVSpeechSynthesizer.h"
+#include "platform/ColorSlider/ColorSlider.h"
+#include "platform/Foundation/NSAttributedString.h"
+#include "platform/Foundation/NSBundle.h"
+#include "platform/Foundation/NSFileManager.h"
+#include "platform/Foundation/NSIndexPath.h"
+#include "platform/Foundation/NSNotificationCenter.h"
+#include "platform/UIKit/NSLayoutConstraint.h"
+#include "platform/UIKit/UIButton.h"
+#include "platform/UIKit/UICollectionView.h"
+#include "platform/UIKit/UIColorPickerViewController.h"
+#include "platform/UIKit/UIDocumentPickerViewController.h"
+#include "platform/UIKit/UIGestureRecognizer.h"
+#include "platform/UIKit/UIImageView.h"
+#include "platform/UIKit/UILabel.h"
+#include "platform/UIKit/UISlider.h"
+#include "platform/UIKit/UIStackView.h"
+#include "platform/UIKit/UITableView.h"
+#include "platform/UIKit/UITableViewCell.h"
+#include "platform/UIKit/UITextField.h"
+#include "platform/UIKit/UITextView.h"
+#include "platform/UIKit/UIViewController.h"
+
+// ---- records ------------------------------------------------------------------------------
+
+// One row of the language list or of the visual-style list. `isSelected` is
+// false for the chosen row and true for every other row: the row's select
+// button shows the selected state when `isSelected` is false.
+struct CellData {
+  bool isSelected = false;
+  friend bool operator==(const CellData&, const CellData&) = default;
+};
+
+// A row of the More and Folder menus: its label and the image asset beside it.
+struct MoreViewFeature {
+  NSString FeatureName;
+  NSString FeatureImage;
+  friend bool operator==(const MoreViewFeature&, const MoreViewFeature&) = default;
+};
+
+// A visual style: its label and the colour text of the page background it
+// gives.
+struct visualStyle {
+  NSString StyleName;
+  NSString StyleColor;
+  friend bool operator==(const visualStyle&, const visualStyle&) = default;
+};
+
+// ---- cells ----------------------------------------------------------------------------------
+// Laid out in the storyboard; each one's reuse identifier is its class name.
+// They only carry outlets (and, for the language and visual-style rows, the
+// closure of the row's button); the editor fills them.
+
+class ColorCollectionViewCell : public UICollectionViewCell {
+ public:
+  IBOutlet<UIImageView> ColorIndicator;  // mark of the chosen colour
+  IBOutlet<UIView> FontColorView;        // the swatch
+  IBOutlet<NSLayoutConstraint> FontColorViewHeight;
+};
+
+class FontTableViewCell : public UITableViewCell {
+ public:
+  IBOutlet<UILabel> FontName;
+  IBOutlet<UIImageView> CellSelected;  // mark of the chosen font
+  void awakeFromNib() override;
+  void setSelected(bool selected, bool animated) override;
+};
+
+class FolderViewTableViewCell : public UITableViewCell {
+ public:
+  IBOutlet<UILabel> FolderFeatureNameLbl;
+  IBOutlet<UIImageView> FolderFeatureImage;
+  IBOutlet<NSLayoutConstraint> FolderFeatureImageWidth;
+  IBOutlet<NSLayoutConstraint> FolderFeatureImageHeight;
+  void awakeFromNib() override;
+  void setSelected(bool selected, bool animated) override;
+};
+
+class MoreTableViewCell : public UITableViewCell {
+ public:
+  IBOutlet<UILabel> FeatureNamelbl;
+  IBOutlet<UIImageView> FeatureImage;
+  IBOutlet<NSLayoutConstraint> FeatureImageHeight;
+  IBOutlet<NSLayoutConstraint> FeatureImageWidth;
+  void awakeFromNib() override;
+  void setSelected(bool selected, bool animated) override;
+};
+
+// A row of the language list and of the visual-style list.
+class SyntaxTableViewCell : public UITableViewCell {
+ public:
+  IBOutlet<UILabel> LanguageNameLbl;
+  IBOutlet<UIButton> SyntaxSelectBt;  // the row's select mark
+  IBOutlet<NSLayoutConstraint> SyntaxSelectBtwidht;
+  IBOutlet<NSLayoutConstraint> SyntaxSelectBtHeight;
+  // Installed anew by the editor each time it prepares the row.
+  std::function<void()> buttonAction;
+
+  // The select button: runs buttonAction when one is installed.
+  void SyntaxSelectBt_(const Ref<UIButton>& sender);
+  void awakeFromNib() override;
+  void setSelected(bool selected, bool animated) override;
+};
+
+// The text-size slider: shows its value as a whole number in a small label
+// riding above the thumb. Every assignment of the value refreshes the label.
+class CustomSlider : public UISlider {
+ public:
+  CustomSlider();
+  explicit CustomSlider(CGRect frame);
+
+  using UISlider::setValue;
+  void setValue(float value, bool animated) override;
+  void didMoveToSuperview() override;
+
+  // The thumb label's place and text for the current value.
+  void updateThumbLabel();
+
+  const Ref<UILabel> thumbLabel = std::make_shared<UILabel>();
+
+ private:
+  void setup();
+  void attachThumbLabel();
+  bool labelAttached_ = false;
+};
+
+// ---- the shared state --------------------------------------------------------------------
+
+// The editor state that outlives one editor screen: the unsaved text, the
+// formatting choices, the undo history, and the Undo and Redo buttons of the
+// editor that loaded last. One instance for the process, in memory only.
+class AppData {
+ public:
+  static AppData& shared();
+
+  std::optional<NSAttributedString> textViewText;
+  std::optional<NSInteger> textsizeselected = 14;
+  std::optional<NSInteger> SelectedFontIndex;
+  std::optional<NSInteger> selectedColorIndex = 0;
+  // One radio group: the plain style is chosen by default.
+  bool RemoveStyleBTIsSelected = true;
+  bool BoldBTIsSelected = false;
+  bool ItalicBTIsSelected = false;
+  bool UnderLineBTIsSelected = false;
+  bool StrikeBTIsSelected = false;
+  std::vector<NSAttributedString> textHistory;
+  NSInteger currentIndex = 0;
+  Ref<UIButton> UndoBt;
+  Ref<UIButton> RedoBt;
+  // Redo is allowed while currentIndex < entries - this value.
+  NSInteger TextHistoryCountSubtract = 1;
+  // Feeds log lines only.
+  NSInteger textHistorycount = 0;
+
+  // Every field back to its default, except the two buttons.
+  void reset();
+  // Pushes textViewText onto the history; sets the buttons when it pushed.
+  void saveTextHistory();
+  void updateUndoRedoButtons();
+
+  AppData(const AppData&) = delete;
+  AppData& operator=(const AppData&) = delete;
+
+ private:
+  AppData() = default;
+};
+
+namespace pw {
+// The push of both undo histories: nothing when `candidate` equals the entry
+// at `index`; otherwise the entries after `index` are dropped, the candidate
+// is appended and `index` moves to it. An index with no entry (a history
+// emptied under the screen) appends the candidate and moves the index to it.
+// True when it appended.
+bool pushSnapshot(std::vector<NSAttributedString>& history, NSInteger& index, const NSAttributedString& candidate);
+// Words of a text: the pieces between U+0020 spaces, empty pieces dropped.
+NSInteger spaceSeparatedWordCount(std::u16string_view text);
+}  // namespace pw
+
+// ---- the screen ----------------------------------------------------------------------------
+
+class TextEditViewController : public UIViewController,
+                               public UITextViewDelegate,
+                               public UITextFieldDelegate,
+                               public UITableViewDelegate,
+                               public UITableViewDataSource,
+                               public UICollectionViewDataSource,
+                               public UICollectionViewDelegateFlowLayout,
+                               public UIDocumentPickerDelegate,
+                               public UIColorPickerViewControllerDelegate,
+                               public ColorSliderDelegate,
+                               public AVSpeechSynthesizerDelegate {
+ public:
+  // The storyboard's initialiser.
+  TextEditViewController() = default;
+  // The programmatic initialiser (nib name and bundle): the same state, field
+  // by field. The view still comes from the storyboard template when there
+  // is one; the nib name and bundle are not read.
+  TextEditViewController(std::optional<NSString> nibName, const NSBundle* bundle);
+
+  // ---- entry fields (set by the creator before the view loads) ----
+  // File name, with its extension, of the saved document this editor opens.
+  std::optional<NSString> selectedFileName;
+  // Date text of the details line; none means the moment the editor loaded.
+  std::optional<NSString> selectedFileDateTime;
+  // 1 when opened on a saved document: the document counts as having content.
+  NSInteger textornot = 0;
+
+  // ---- state ----
+  NSFileManager& fileManager = NSFileManager::defaultManager();
+  std::vector<NSString> Fontarray = UIFont::familyNames();
+  std::optional<NSAttributedString> AllText = NSAttributedString(u"Hello");
+  CGSize screenSize = mainScreenSize();
+  NSInteger screenWidth = 0;
+  NSInteger screenHeight = 0;
+  std::vector<NSAttributedString> textHistory;
+  NSInteger currentIndex = 0;
+  NSInteger textHistorycount = 0;
+  NSString DateTimeMonth;
+  NSInteger wordsCount = 0;
+  Ref<AVSpeechSynthesizer> speechSynthesizer = std::make_shared<AVSpeechSynthesizer>();
+  bool isSpeaking = false;
+  UIColor neededColour = UIColor::colorWithRed(0, 0, 1, 1);
+  NSRange selectedRange{0, 0};
+  NSString fontname;
+  NSInteger SyntaxOrVisualStyle = 0;
+  NSInteger SyntaxnumberOfCells = 0;
+  NSInteger VisualStylenumberOfCells = 0;
+  std::vector<CellData> SyntaxSelectedArray;
+  std::vector<CellData> VisualStyleSelectedArray;
+  std::optional<NSIndexPath> selectedColorIndexPath;
+  std::optional<NSIndexPath> selectedSyntaxIndexPath;
+  std::optional<NSIndexPath> selectedVisualStyleIndexPath;
+  NSInteger keybordheight = 0;
+  NSInteger AlertCross = 0;
+  CGFloat initialButtonY = 0;
+  CGFloat initialTextViewHeight = 0;
+  // The last interstitial advertisement presented, kept alive while it is on
+  // screen. A plain object until the advertising SDK offers interstitials.
+  Ref<NSObject> interstitial;
+  // The five tables, fixed for the life of the screen.
+  const std::vector<NSString> ColorArray = colorTable();
+  const std::vector<NSString> SyntaxlanguagesArray = languageTable();
+  const std::vector<visualStyle> VisualStyleArray = visualStyleTable();
+  const std::vector<MoreViewFeature> MoreViewFeatureArray = moreTable();
+  const std::vector<MoreViewFeature> FolderFeatureArray = folderTable();
+
+  static std::vector<NSString> colorTable();
+  static std::vector<NSString> languageTable();
+  static std::vector<visualStyle> visualStyleTable();
+  static std::vector<MoreViewFeature> moreTable();
+  static std::vector<MoreViewFeature> folderTable();
+
+  // ---- outlets (weak, except the three banner ones) ----
+  // header
+  IBOutlet<UIView> HeaderView;
+  IBOutlet<NSLayoutConstraint> HeaderViewHeight;
+  // title and details
+  IBOutlet<UIView> FileDeatailsView;
+  IBOutlet<UILabel> FileNameLbl;
+  IBOutlet<UITextField> InputTitleTextField;
+  IBOutlet<UILabel> FileDescriptionLbl;
+  IBOutlet<UIButton> FileNameEditBt;
+  IBOutlet<NSLayoutConstraint> FileDetailsViewHeight;
+  // text
+  IBOutlet<UIView> TextEditorViewBack;
+  IBOutlet<UITextView> TextEditorView;
+  IBOutlet<UILabel> TextEditorPlaceHolder;
+  IBOutlet<NSLayoutConstraint> TextEditorViewBottom;
+  // footer tool bar
+  IBOutlet<UIView> FooterView;
+  IBOutlet<NSLayoutConstraint> FooterViewHeight;
+  IBOutlet<UIButton> UndoBt;
+  IBOutlet<UIButton> RedoBt;
+  IBOutlet<UIButton> SearchBt;
+  IBOutlet<UIButton> SaveBt;
+  IBOutlet<UIButton> EditBt;
+  // formatting bars
+  IBOutlet<UIView> FeatureHeaderView;
+  IBOutlet<NSLayoutConstraint> FeatureHeaderViewHeight;
+  IBOutlet<UIView> FeatureFooterView;
+  IBOutlet<NSLayoutConstraint> FeatureFooterViewHeight;
+  // font panel
+  IBOutlet<UIButton> FontBt;
+  IBOutlet<UIView> FontView;
+  IBOutlet<UIView> FontViewHeader;
+  IBOutlet<UITableView> FontTableView;
+  // colour panel
+  IBOutlet<UIButton> ColorBt;
+  IBOutlet<UIView> ColorView;
+  IBOutlet<NSLayoutConstraint> ColorViewHeight;
+  IBOutlet<UIView> ColorViewHeader;
+  IBOutlet<UICollectionView> ColorCollectionView;
+  IBOutlet<NSLayoutConstraint> ColorCollectionViewHeight;
+  IBOutlet<UIButton> ColorPickerButton;
+  IBOutlet<NSLayoutConstraint> ColorPickerButtonHeight;
+  // custom colour view
+  IBOutlet<UIView> ColorPickerViewBack;
+  IBOutlet<UIButton> ColorPickerViewCrossBt;
+  IBOutlet<ColorSlider> ColorPickerViewColorPickerSlider;
+  IBOutlet<UIView> ColorPickerViewSelectedColorView;
+  IBOutlet<UISlider> ColorPickerViewAlphaSlider;
+  IBOutlet<UILabel> ColorPickerViewAlphaLbl;
+  // text-size panel
+  IBOutlet<UIButton> TextSizeBt;
+  IBOutlet<UIView> TextSizeView;
+  IBOutlet<NSLayoutConstraint> TextSizeViewHeight;
+  IBOutlet<UIView> TextSizeSliderViewBack;
+  IBOutlet<CustomSlider> TextSizeSlider;
+  // font-style panel
+  IBOutlet<UIButton> FontStyleBT;
+  IBOutlet<UIView> FontStyleView;
+  IBOutlet<NSLayoutConstraint> FontStyleViewHeight;
+  IBOutlet<UIStackView> FontStyleViewStackView;
+  IBOutlet<UIButton> RemoveFontStyleBt;
+  IBOutlet<UIButton> BoldBt;
+  IBOutlet<UIButton> ItalicBt;
+  IBOutlet<UIButton> UnderlineBt;
+  IBOutlet<UIButton> StrikeBT;
+  IBOutlet<UIView> FontStyleHeader;
+  // search bar
+  IBOutlet<UIView> SearchViewBack;
+  IBOutlet<NSLayoutConstraint> SearchViewBackHeight;
+  IBOutlet<NSLayoutConstraint> SearchViewBackBottom;
+  IBOutlet<UIView> SearchView;
+  IBOutlet<NSLayoutConstraint> SearchViewHeight;
+  IBOutlet<UIView> SearchTextFieldBack;
+  IBOutlet<NSLayoutConstraint> SearchTextFieldViewBackHeight;
+  IBOutlet<UITextField> SearchTextField;
+  IBOutlet<NSLayoutConstraint> SearchViewBottom;
+  IBOutlet<UIButton> SearchTextFeildBt;
+  IBOutlet<UIButton> SearchViewHideBt;
+  // save sheet
+  IBOutlet<UIView> SaveViewBack;
+  IBOutlet<UIView> SaveView;
+  IBOutlet<UITextField> SaveFileTextField;
+  IBOutlet<NSLayoutConstraint> SaveViewBottom;
+  IBOutlet<UIButton> SaveViewCrossBt;
+  IBOutlet<UIButton> SaveViewSaveBt;
+  // unsaved-changes alert
+  IBOutlet<UIView> AlertViewBack;
+  IBOutlet<UIView> AlertView;
+  IBOutlet<UIButton> AlertViewCrossBt;
+  IBOutlet<UIButton> AlertViewSaveBt;
+  IBOutlet<UIButton> AlertViewDisscardBt;
+  // go-to-line sheet
+  IBOutlet<UIView> GoToLineViewBack;
+  IBOutlet<UIView> GoToLineView;
+  IBOutlet<UIView> GoToLineTextFieldBack;
+  IBOutlet<UITextField> GoToLineTextField;
+  IBOutlet<NSLayoutConstraint> GoToLineViewBottom;
+  IBOutlet<UIButton> GoToLineViewCrossBt;
+  IBOutlet<UIButton> GoToLineViewGoBt;
+  // language and visual-style list
+  IBOutlet<UIView> SyntaxViewBack;
+  IBOutlet<UIView> SyntaxViewHide;
+  IBOutlet<UIView> SyntaxView;
+  IBOutlet<NSLayoutConstraint> SyntaxViewHeight;
+  IBOutlet<UIButton> SyntaxViewCrossBt;
+  IBOutlet<UITableView> SyntaxViewTableView;
+  IBOutlet<UILabel> SYntaxtOrVisualStyleLbl;
+  // Folder menu
+  IBOutlet<UIView> FolderViewBack;
+  IBOutlet<UIView> FolderViewHide;
+  IBOutlet<UIView> FolderView;
+  IBOutlet<UITableView> FolderViewTableView;
+  IBOutlet<UIView> FolderViewDismissView;
+  // More menu
+  IBOutlet<UIView> MoreViewBack;
+  IBOutlet<UIView> MoreViewHide;
+  IBOutlet<UIView> MoreView;
+  IBOutlet<UITableView> MoreTableView;
+  IBOutlet<UIView> MoreViewDismissView;
+  // statistics sheet
+  IBOutlet<UIView> StatisticsViewBack;
+  IBOutlet<UIView> StatisticsView;
+  IBOutlet<UIButton> StatisticsViewOkBt;
+  IBOutlet<UILabel> StatisticsViewWordCount;
+  IBOutlet<UILabel> StatisticsViewCharCount;
+  // keyboard
+  IBOutlet<UIButton> KeyBoardHideBt;
+  IBOutlet<NSLayoutConstraint> KeyBoardHideButtonBottom;
+  // read mode
+  IBOutlet<UIView> ReadModeViewBack;
+  IBOutlet<UIView> ReadModeView;
+  IBOutlet<UIView> FileDescriptionView;
+  IBOutlet<UILabel> ReadModeFileNameLbl;
+  IBOutlet<UILabel> ReadModeFileDetailsLbl;
+  IBOutlet<UIButton> ReadModeViewCrossBT;
+  IBOutlet<UIButton> ReadModeViewListionBt;
+  IBOutlet<UITextView> ReadModeViewTextView;
+  // banner (strong). The banner is a plain view until the advertising SDK
+  // offers its banner view.
+  IBStrongOutlet<UIView> footerbanner;
+  IBStrongOutlet<UILabel> lblBanner;
+  IBStrongOutlet<NSLayoutConstraint> heightOfBanner;
+
+  // ---- the screen's own operations ----
+  void handleSwipeWithSender_(const Ref<UISwipeGestureRecognizer>& sender);
+  void FontBt_(const Ref<UIButton>& sender);
+  void ColorBt_(const Ref<UIButton>& sender);
+  void TextSizeBt_(const Ref<UIButton>& sender);
+  void FontStyleBt_(const Ref<UIButton>& sender);
+  void ColorPickerViewAlphaSlider_(const Ref<UISlider>& sender);
+  void TextSizeSlider_(const Ref<UISlider>& sender);
+  void saveDocument();
+  void renameDocument(const NSString& oldName, const NSString& newName);
+  void applyNeededColour();
+  void startSpeaking();
+  void applyBold();
+  void removeBold();
+  void applyItalic();
+  void removeItalic();
+  void applyUnderline();
+  void removeUnderline();
+  void applyStrikethrough();
+  void removeStrikethrough();
+  void applySwiftSyntax();
+  void applyJavaSyntax();
+  void applyPythonSyntax();
+  void applyJavaScriptSyntax();
+  void applyRubySyntax();
+  void applyCSyntax();
+  void applyCPlusPlusSyntax();
+  void applyCSharpSyntax();
+  // Reads Documents/selectedFileName into the text view when a file was
+  // opened; then shows EditBt exactly when the text is not empty.
+  void loadAttributes();
+  void applyPickedColour();
+  void applyFont();
+  void dismissPresentedThen(std::function<void()> then);
+  void updateStatistics();
+  void updateUndoRedoButtons();
+  void saveTextHistory();
+  // The current date and time as date text ("MMMM dd, HH:mm EEE").
+  NSString currentDateText() const;
+
+  // ---- storyboard actions ----
+  void MenuBt_(const Ref<UIButton>& sender);
+  void MoreBt_(const Ref<UIButton>& sender);
+  void Folder_(const Ref<UIButton>& sender);
+  void InputTitleTextField_(const Ref<UITextField>& sender);
+  void FileNameEditBt_(const Ref<UIButton>& sender);
+  void UndoBt_(const Ref<UIButton>& sender);
+  void RedoBt_(const Ref<UIButton>& sender);
+  void SearchBt_(const Ref<UIButton>& sender);
+  void SearchViewSearchBt_(const Ref<UIButton>& sender);
+  void SearchViewHideBt_(const Ref<UIButton>& sender);
+  void GoToLineViewGoBt_(const Ref<UIButton>& sender);
+  void GoToLineViewCrossBt_(const Ref<UIButton>& sender);
+  void SaveBt_(const Ref<UIButton>& sender);
+  void SaveViewTextField_(const Ref<UITextField>& sender);
+  void SaveViewSaveBt_(const Ref<UIButton>& sender);
+  void SaveViewCrossBt_(const Ref<UIButton>& sender);
+  void KeyBoardHideBt_(const Ref<UIButton>& sender);
+  void EditBt_(const Ref<UIButton>& sender);
+  void CrossBt_(const Ref<UIButton>& sender);
+  void DoneBt_(const Ref<UIButton>& sender);
+  void TextSizeCrossBt_(const Ref<UIButton>& sender);
+  void ColorCrossBt_(const Ref<UIButton>& sender);
+  void FontCrossBt_(const Ref<UIButton>& sender);
+  void StyleCrossBt_(const Ref<UIButton>& sender);
+  void RemoveFontStyleBt_(const Ref<UIButton>& sender);
+  void BoldBt_(const Ref<UIButton>& sender);
+  void ItalicBt_(const Ref<UIButton>& sender);
+  void UnderLineBt_(const Ref<UIButton>& sender);
+  void StrikeBt_(const Ref<UIButton>& sender);
+  void ColorPickerButoon_(const Ref<UIButton>& sender);
+  void ColorPickerViewCrossBt_(const Ref<UIButton>& sender);
+  void SyntaxViewCrossBt_(const Ref<UIButton>& sender);
+  void ReadModeViewCrossBT_(const Ref<UIButton>& sender);
+  void ReadModeViewListionBt_(const Ref<UIButton>& sender);
+  void StatisticsViewOkBt_(const Ref<UIButton>& sender);
+  void AlertViewCrossBt_(const Ref<UIButton>& sender);
+  void AlertViewSaveBt_(const Ref<UIButton>& sender);
+  void AlertViewDiscardBt_(const Ref<UIButton>& sender);
+  // gestures
+  void handleTap_(const Ref<UITapGestureRecognizer>& sender);
+
+  // ---- platform callbacks ----
+  void viewDidLoad() override;
+  void viewDidAppear_(bool animated) override;
+  // text view
+  void textViewDidChange_(UITextView* textView) override;
+  bool textView_shouldInteractWithURL_inRange_interaction_(UITextView* textView, const NSURL& url, NSRange range,
+                                                           UITextItemInteraction interaction) override;
+  // text fields
+  void textFieldDidBeginEditing_(UITextField* textField) override;
+  void textFieldDidEndEditing_(UITextField* textField) override;
+  // tables
+  NSInteger tableView_numberOfRowsInSection_(UITableView* tableView, NSInteger section) override;
+  Ref<UITableViewCell> tableView_cellForRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
+  void tableView_didSelectRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
+  CGFloat tableView_heightForRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
+  // the colour grid
+  NSInteger collectionView_numberOfItemsInSection_(UICollectionView* collectionView, NSInteger section) override;
+  Ref<UICollectionViewCell> collectionView_cellForItemAtIndexPath_(UICollectionView* collectionView,
+                                                                   const NSIndexPath& indexPath) override;
+  void collectionView_didSelectItemAtIndexPath_(UICollectionView* collectionView,
+                                                const NSIndexPath& indexPath) override;
+  std::optional<CGSize> collectionView_layout_sizeForItemAtIndexPath_(UICollectionView* collectionView,
+                                                                      UICollectionViewLayout* layout,
+                                                                      const NSIndexPath& indexPath) override;
+  // document picker
+  void documentPicker_didPickDocumentsAtURLs_(const Ref<UIDocumentPickerViewController>& picker,
+                                              const std::vector<NSURL>& urls) override;
+  void documentPickerWasCancelled_(const Ref<UIDocumentPickerViewController>& picker) override;
+  // colour pickers
+  void colorPickerViewControllerDidSelectColor_(const Ref<UIColorPickerViewController>& picker) override;
+  void colorPickerViewControllerDidFinish_(const Ref<UIColorPickerViewController>& picker) override;
+  void colourGottenWithColour_(const UIColor& colour) override;
+  void colourValuesChangedTo_green_blue_alpha_(double red, double green, double blue, double alpha) override;
+  void colourValuesChangedTo_saturation_brightness_alpha_(double hue, double saturation, double brightness,
+                                                          double alpha) override;
+  // keyboard
+  void keyboardNotificationWithNotification_(const NSNotification& notification);
+  void keyboardWillShowWithNotification_(const NSNotification& notification);
+  void keyboardWillHideWithNotification_(const NSNotification& notification);
+  // speech
+  void speechSynthesizer_didFinishSpeechUtterance_(AVSpeechSynthesizer& synthesizer,
+                                                   const std::shared_ptr<AVSpeechUtterance>& utterance) override;
+
+  // ---- device classes ----
+  enum class DeviceClass { smallPhone, phone, pad };
+  // From screenWidth and screenHeight (exactly 320 x 568 is the small phone,
+  // whatever the idiom), then the interface idiom.
+  DeviceClass deviceClass() const;
+
+ private:
+  static CGSize mainScreenSize();
+  void applyContentState();
+  void applyLayoutConstants();
+  void selectFormattingTab(const Ref<UIButton>& sender, const Ref<UIView>& panel);
+  static void hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field);
+  static void hideContainer(const Ref<UIView>& container);
+};

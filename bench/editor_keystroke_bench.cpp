@@ -1,0 +1,193 @@
+// One keystroke in the editor: the text view's edit and the editor's
+// handling of the change (statistics over the whole text, a snapshot and a
+// comparison for each of the two undo histories), in documents of 10 KB,
+// 100 KB and 1 MB; and the heap that 10,000 keystrokes into a 100 KB
+// document leave behind.
+//
+// Benchmarks:
+//   Keystroke/N        typing one letter at the end of an N-byte document,
+//                      the editor handling the change (what the user pays)
+//   EditOnly/N         the same edit with no delegate (the text view alone)
+//   Statistics/N       updateStatistics alone
+//   Histories/N        the two snapshots and pushes alone
+//   WordCount/N        the single-pass word count
+//   WordCountNaive/N   the naive form: split into pieces, drop the empty ones
+// Counters of KeystrokeMemory: "heap_MB" is the heap held after 10,000
+// keystrokes beyond the loaded editor (mallinfo2), "per_key_B" that per
+// keystroke. Build without the sanitizers for meaningful figures.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/TextEditViewController.h"
+#include "platform/Foundation/Console.h"
+#include "platform/Foundation/NSFileManager.h"
+#include "platform/Foundation/NSStringExtras.h"
+#include "platform/Foundation/NSUserDefaults.h"
+#include "platform/UIKit/UIStoryboard.h"
+#include "platform/UIKit/UIWindow.h"
+
+namespace {
+
+double heapBytes() {
+  struct mallinfo2 mi = mallinfo2();
+  return double(mi.uordblks + mi.hblkhd);
+}
+
+// ASCII prose with spaces and line breaks, `bytes` characters long.
+NSString documentText(std::size_t bytes) {
+  NSString text;
+  text.reserve(bytes);
+  const char16_t* words[] = {u"lorem ", u"ipsum ", u"dolor ", u"sit ", u"amet\n"};
+  for (int i = 0; text.size() < bytes; ++i) text += words[i % 5];
+  text.resize(bytes);
+  return text;
+}
+
+// A temporary container for the preferences the editor's set-up touches,
+// removed when the program ends.
+const std::string& benchHome() {
+  static const std::string home = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "penwick-bench-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+  }();
+  return home;
+}
+
+void useTemporaryContainer() {
+  static const bool ready = [] {
+    // The set-up's console line would interleave with the results.
+    pw::setConsoleSink([](std::string_view) {});
+    if (!benchHome().empty()) {
+      std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(benchHome(), ec);
+      });
+    }
+    return true;
+  }();
+  (void)ready;
+  if (!benchHome().empty()) pw::setContainerHome(benchHome());
+  NSUserDefaults::resetStandardUserDefaults();
+}
+
+// An editor from the storyboard, loaded in a key window, holding a document
+// of `bytes` characters; its text view is the first responder.
+struct LoadedEditor {
+  Ref<UIWindow> window;
+  Ref<TextEditViewController> editor;
+
+  explicit LoadedEditor(std::size_t bytes) {
+    useTemporaryContainer();
+    AppData::shared().reset();
+    editor = UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<TextEditViewController>(
+        u"TextEditViewController");
+    window = std::make_shared<UIWindow>();
+    window->setRootViewController(editor);
+    window->makeKeyAndVisible();
+    auto& text = *editor->TextEditorView;
+    text.setText(documentText(bytes));
+    // The document as the histories know it before the first keystroke.
+    editor->textViewDidChange_(&text);
+    text.becomeFirstResponder();
+  }
+  ~LoadedEditor() {
+    AppData::shared().reset();
+    AppData::shared().UndoBt = nullptr;
+    AppData::shared().RedoBt = nullptr;
+  }
+};
+
+void Keystroke(benchmark::State& state) {
+  LoadedEditor e(static_cast<std::size_t>(state.range(0)));
+  auto& text = *e.editor->TextEditorView;
+  for (auto _ : state) {
+    text.userType(u"a");
+  }
+  state.SetLabel(std::to_string(e.editor->textHistory.size()) + " entries");
+}
+
+void EditOnly(benchmark::State& state) {
+  LoadedEditor e(static_cast<std::size_t>(state.range(0)));
+  auto& text = *e.editor->TextEditorView;
+  text.setDelegate(nullptr);
+  for (auto _ : state) {
+    text.userType(u"a");
+  }
+}
+
+void Statistics(benchmark::State& state) {
+  LoadedEditor e(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    e.editor->updateStatistics();
+  }
+}
+
+// What the change handler does besides the statistics: capture the text,
+// push it onto both histories (each push compares with the current entry).
+void Histories(benchmark::State& state) {
+  LoadedEditor e(static_cast<std::size_t>(state.range(0)));
+  auto& text = *e.editor->TextEditorView;
+  text.setDelegate(nullptr);
+  AppData& shared = AppData::shared();
+  for (auto _ : state) {
+    state.PauseTiming();
+    text.userType(u"a");
+    state.ResumeTiming();
+    shared.textViewText = text.attributedText();
+    e.editor->saveTextHistory();
+    shared.saveTextHistory();
+  }
+}
+
+void WordCount(benchmark::State& state) {
+  const NSString text = documentText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pw::spaceSeparatedWordCount(text));
+  }
+}
+
+void WordCountNaive(benchmark::State& state) {
+  const NSString text = documentText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    NSInteger words = 0;
+    for (const auto& piece : pw::componentsSeparatedBy(text, u" "))
+      if (!piece.empty()) ++words;
+    benchmark::DoNotOptimize(words);
+  }
+}
+
+void KeystrokeMemory(benchmark::State& state) {
+  constexpr int kKeystrokes = 10000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadedEditor e(100 * 1024);
+    auto& text = *e.editor->TextEditorView;
+    const double before = heapBytes();
+    state.ResumeTiming();
+    for (int i = 0; i < kKeystrokes; ++i) text.userType(u"a");
+    state.PauseTiming();
+    const double held = heapBytes() - before;
+    state.counters["heap_MB"] = held / (1024 * 1024);
+    state.counters["per_key_B"] = held / kKeystrokes;
+    state.counters["entries"] = double(e.editor->textHistory.size() + AppData::shared().textHistory.size());
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(Keystroke)->Arg(10 * 1024)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditOnly)->Arg(10 * 1024)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Statistics)->Arg(10 * 1024)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Histories)->Arg(10 * 1024)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WordCount)->Arg(10 * 1024)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WordCountNaive)->Arg(10 * 1024)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
