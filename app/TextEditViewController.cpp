@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/ColorText.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSCharacterSet.h"
 #include "platform/Foundation/NSDate.h"
@@ -783,7 +784,20 @@ void TextEditViewController::ColorPickerViewAlphaSlider_(const Ref<UISlider>& /*
 }
 
 void TextEditViewController::SyntaxViewCrossBt_(const Ref<UIButton>& /*sender*/) {
-  // Closes the language or visual-style list, putting AllText back.
+  SyntaxViewBack->setHidden(true);
+  if (SYntaxtOrVisualStyleLbl->text() == NSString(u"syntax")) {
+    SyntaxSelectedArray.assign(static_cast<std::size_t>(SyntaxnumberOfCells), CellData{true});
+    if (!SyntaxSelectedArray.empty()) SyntaxSelectedArray[0].isSelected = false;
+    if (AllText) TextEditorView->setAttributedText(*AllText);
+  } else {
+    VisualStyleSelectedArray.assign(static_cast<std::size_t>(VisualStylenumberOfCells), CellData{true});
+    if (!VisualStyleSelectedArray.empty()) VisualStyleSelectedArray[0].isSelected = false;
+    const UIColor white = fromHexText(u"#FFFFFF");
+    TextEditorView->setBackgroundColor(white);
+    TextEditorViewBack->setBackgroundColor(white);
+    FileDeatailsView->setBackgroundColor(white);
+  }
+  SyntaxViewTableView->reloadData();
 }
 
 void TextEditViewController::ReadModeViewCrossBT_(const Ref<UIButton>& /*sender*/) {
@@ -860,37 +874,48 @@ void TextEditViewController::removeStrikethrough() {
   // No strike-through over the formatting scope.
 }
 
-void TextEditViewController::applySwiftSyntax() {
-  // Rewrites the text by the Swift keyword table and colours the keywords.
+UIFont TextEditViewController::syntaxFont() const {
+  const auto size = static_cast<CGFloat>(TextSizeSlider->value());
+  return UIFont::fontWithName(fontname, size).value_or(UIFont::systemFontOfSize(size));
 }
 
-void TextEditViewController::applyJavaSyntax() {
-  // Rewrites the text by the Java keyword table and colours the keywords.
+// The document's plain text rewritten and coloured by the language's table;
+// the old attributes go. A document without text stays as it is.
+void TextEditViewController::convertDocument(SyntaxLanguage language) {
+  const NSString text = TextEditorView->text();
+  if (text.empty()) return;
+  TextEditorView->setAttributedText(convertKeywords(
+      text, language, syntaxFont(),
+      [this](const NSTextCheckingResult* match, NSMutableAttributedString& built, const UIColor& colour) {
+        colourKeywordMatch(match, built, colour);
+      }));
 }
 
-void TextEditViewController::applyPythonSyntax() {
-  // Rewrites the text by the Python keyword table and colours the keywords.
+void TextEditViewController::colourKeywordMatch(const NSTextCheckingResult* match, NSMutableAttributedString& text,
+                                                const UIColor& colour) {
+  addKeywordColour(match, text, colour);
 }
 
-void TextEditViewController::applyJavaScriptSyntax() {
-  // Rewrites the text by the JavaScript keyword table and colours the keywords.
+void TextEditViewController::applyPlainTextSyntax() {
+  TextEditorView->setTextColor(UIColor::blackColor());
+  TextEditorView->setFont(syntaxFont());
 }
 
-void TextEditViewController::applyRubySyntax() {
-  // Rewrites the text by the Ruby keyword table and colours the keywords.
-}
+void TextEditViewController::applySwiftSyntax() { convertDocument(SyntaxLanguage::Swift); }
 
-void TextEditViewController::applyCSyntax() {
-  // Rewrites the text by the C keyword table and colours the keywords.
-}
+void TextEditViewController::applyJavaSyntax() { convertDocument(SyntaxLanguage::Java); }
 
-void TextEditViewController::applyCPlusPlusSyntax() {
-  // Rewrites the text by the C++ keyword table and colours the keywords.
-}
+void TextEditViewController::applyPythonSyntax() { convertDocument(SyntaxLanguage::Python); }
 
-void TextEditViewController::applyCSharpSyntax() {
-  // Rewrites the text by the C# keyword table and colours the keywords.
-}
+void TextEditViewController::applyJavaScriptSyntax() { convertDocument(SyntaxLanguage::JavaScript); }
+
+void TextEditViewController::applyRubySyntax() { convertDocument(SyntaxLanguage::Ruby); }
+
+void TextEditViewController::applyCSyntax() { convertDocument(SyntaxLanguage::C); }
+
+void TextEditViewController::applyCPlusPlusSyntax() { convertDocument(SyntaxLanguage::CPlusPlus); }
+
+void TextEditViewController::applyCSharpSyntax() { convertDocument(SyntaxLanguage::CSharp); }
 
 void TextEditViewController::loadAttributes() {
   if (!selectedFileName) return;
@@ -954,10 +979,46 @@ Ref<UITableViewCell> TextEditViewController::tableView_cellForRowAtIndexPath_(UI
   return std::make_shared<UITableViewCell>();
 }
 
-void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* /*tableView*/,
-                                                                const NSIndexPath& /*indexPath*/) {
-  // Runs the tapped row of the font list, the menus or the language or
-  // style list.
+void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
+                                                                const NSIndexPath& indexPath) {
+  // The font list, the menus and the style list come with their rows.
+  if (tableView && tableView->tag() == 1 && SyntaxOrVisualStyle == 0) didSelectSyntaxRow(indexPath, tableView);
+}
+
+// Runs the language row and marks it the chosen one.
+void TextEditViewController::runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView) {
+  switch (indexPath.row) {
+    case 0: applyPlainTextSyntax(); break;
+    case 1: applySwiftSyntax(); break;
+    case 2: applyJavaSyntax(); break;
+    case 3: applyPythonSyntax(); break;
+    case 4: applyJavaScriptSyntax(); break;
+    case 5: applyRubySyntax(); break;
+    case 6: applyCSyntax(); break;
+    case 7: applyCPlusPlusSyntax(); break;
+    case 8: applyCSharpSyntax(); break;
+    default: break;
+  }
+  SyntaxViewBack->setHidden(true);
+  for (std::size_t i = 0; i < SyntaxSelectedArray.size(); ++i) {
+    SyntaxSelectedArray[i].isSelected = static_cast<NSInteger>(i) != indexPath.row;
+  }
+  selectedSyntaxIndexPath = indexPath;
+  if (tableView) tableView->reloadData();
+}
+
+void TextEditViewController::didSelectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView) {
+  runSyntaxRow(indexPath, tableView);
+  AppData& shared = AppData::shared();
+  shared.textViewText = TextEditorView->attributedText();
+  saveTextHistory();
+  shared.saveTextHistory();
+  textHistorycount = static_cast<NSInteger>(textHistory.size());
+  shared.textHistorycount = textHistorycount;
+}
+
+void TextEditViewController::selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView) {
+  runSyntaxRow(indexPath, tableView);
 }
 
 CGFloat TextEditViewController::tableView_heightForRowAtIndexPath_(UITableView* /*tableView*/,

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/KeywordTables.h"
 #include "platform/AVFoundation/AVSpeechSynthesizer.h"
 #include "platform/ColorSlider/ColorSlider.h"
 #include "platform/Foundation/NSAttributedString.h"
@@ -443,6 +444,18 @@ class TextEditViewController : public UIViewController,
   void applyCSyntax();
   void applyCPlusPlusSyntax();
   void applyCSharpSyntax();
+  // The match handler of the conversions: the colour over the match's range
+  // of the text being built; no match, nothing.
+  void colourKeywordMatch(const NSTextCheckingResult* match, NSMutableAttributedString& text, const UIColor& colour);
+  // Row 0 of the language list: the whole text black in the current font and
+  // size; words and other attributes stay.
+  void applyPlainTextSyntax();
+  // A tap on a row of the language list: runs the row, marks it chosen and
+  // records the result in both histories and AppData.
+  void didSelectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // A row's select button: runs the row and marks it chosen, recording
+  // nothing.
+  void selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
   // Reads Documents/selectedFileName into the text view when a file was
   // opened; then shows EditBt exactly when the text is not empty.
   void loadAttributes();
@@ -548,6 +561,11 @@ class TextEditViewController : public UIViewController,
 
  private:
   static CGSize mainScreenSize();
+  // The font of the conversions: the family `fontname` at the slider's size,
+  // or the system font at that size.
+  UIFont syntaxFont() const;
+  void convertDocument(SyntaxLanguage language);
+  void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
   void applyContentState();
   void applyLayoutConstants();
   void selectFormattingTab(const Ref<UIButton>& sender, const Ref<UIView>& panel);
