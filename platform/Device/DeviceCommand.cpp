@@ -115,23 +115,24 @@ Target::Target(const std::string& form) {
 
 Target::Target(const char* form) : Target(std::string(form ? form : "")) {}
 
+std::string quotedWord(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
 std::string Target::description() const {
   std::string out;
-  if (byTitle) {
-    out = "\"";
-    for (char c : name) {
-      switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
-      }
-    }
-    out += '"';
-  } else {
-    out = name;
-  }
+  out = byTitle ? quotedWord(name) : name;
   if (index != 1) out += "@" + std::to_string(index);
   return out;
 }

@@ -27,6 +27,9 @@ struct TokenizeResult {
 
 TokenizeResult tokenizeCommandLine(std::string_view line);
 
+// UTF-8 text as a quoted word of the command language, escapes included.
+std::string quotedWord(std::string_view text);
+
 // What a command names: an outlet of the top screen, or a text matched
 // against visible titles, labels and rows; `index` picks the N-th match
 // (from 1).

@@ -55,6 +55,18 @@ Ref<UIView> choose(const Snapshot& s, const Target& target, const std::string& v
   return views[static_cast<std::size_t>(target.index) - 1];
 }
 
+// The view a target picks when it is shown, or the reason there is none.
+Ref<UIView> chooseShown(const Snapshot& s, const Target& target, const std::string& verb, DeviceResult* failure) {
+  Ref<UIView> view = choose(s, target, verb, failure);
+  if (!view) return nullptr;
+  const screen::Entry* e = screen::entryFor(s, view.get());
+  if (e && !e->visible) {
+    *failure = fail(verb, target.description() + " is hidden");
+    return nullptr;
+  }
+  return view;
+}
+
 bool isPassive(const UIView& v) {
   return (dynamic_cast<const UILabel*>(&v) || dynamic_cast<const UIImageView*>(&v)) && !v.isUserInteractionEnabled();
 }
@@ -228,7 +240,7 @@ DeviceResult Device::select(long long location, long long length) {
 DeviceResult Device::swipe(const Target& target, SwipeDirection direction) {
   Snapshot s = look();
   DeviceResult failure;
-  Ref<UIView> view = choose(s, target, "swipe", &failure);
+  Ref<UIView> view = chooseShown(s, target, "swipe", &failure);
   if (!view) return failure;
   UISwipeGestureRecognizerDirection d = UISwipeGestureRecognizerDirectionRight;
   switch (direction) {
@@ -237,8 +249,6 @@ DeviceResult Device::swipe(const Target& target, SwipeDirection direction) {
     case SwipeDirection::left: d = UISwipeGestureRecognizerDirectionLeft; break;
     case SwipeDirection::right: d = UISwipeGestureRecognizerDirectionRight; break;
   }
-  const screen::Entry* e = screen::entryFor(s, view.get());
-  if (e && !e->visible) return fail("swipe", target.description() + " is hidden");
   if (InputResult refused = UserInput::swipe(view, d))
     return fail("swipe", target.description() + " " + screen::refusal(*refused));
   settle();
@@ -248,12 +258,10 @@ DeviceResult Device::swipe(const Target& target, SwipeDirection direction) {
 DeviceResult Device::slide(const Target& target, double value) {
   Snapshot s = look();
   DeviceResult failure;
-  Ref<UIView> view = choose(s, target, "slide", &failure);
+  Ref<UIView> view = chooseShown(s, target, "slide", &failure);
   if (!view) return failure;
   auto slider = std::dynamic_pointer_cast<UISlider>(view);
   if (!slider) return fail("slide", target.description() + " is not a slider");
-  const screen::Entry* e = screen::entryFor(s, view.get());
-  if (e && !e->visible) return fail("slide", target.description() + " is hidden");
   if (InputResult refused = UserInput::slide(slider, static_cast<float>(value)))
     return fail("slide", target.description() + " " + screen::refusal(*refused));
   settle();

@@ -75,17 +75,7 @@ std::string quoted(const NSString& text, std::size_t limit) {
     shown.resize(n);
     cut = true;
   }
-  std::string out = "\"";
-  for (char c : toUTF8(shown)) {
-    switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
-    }
-  }
-  out += '"';
+  std::string out = quotedWord(toUTF8(shown));
   if (cut) out += "...";
   return out;
 }

@@ -519,6 +519,35 @@ NSRange extent(const Node* root, NSInteger runStart, NSInteger runLength, const 
   return {start, end - start};
 }
 
+// Visits the runs that meet `range` in groups of neighbours for which
+// same(group, next) holds, each clipped to the range: emit(attributes of the
+// group's first run, group range) returns false to stop.
+template <class Same, class Emit>
+void forEachGroup(const Node* root, NSRange range, const Same& same, const Emit& emit) {
+  if (range.length == 0) return;
+  NSInteger end = NSMaxRange(range);
+  AttrPtr group;
+  NSInteger groupStart = range.location, groupEnd = range.location;
+  bool stopped = false;
+  forEachRun(root, 0, range.location, [&](const AttrPtr& a, NSInteger s, NSInteger l) {
+    if (s >= end) return false;
+    NSInteger cs = std::max(s, range.location), ce = std::min(s + l, end);
+    if (group && same(*group, *a)) {
+      groupEnd = ce;
+      return true;
+    }
+    if (group && !emit(*group, NSRange{groupStart, groupEnd - groupStart})) {
+      stopped = true;
+      return false;
+    }
+    group = a;
+    groupStart = cs;
+    groupEnd = ce;
+    return true;
+  });
+  if (group && !stopped) emit(*group, NSRange{groupStart, groupEnd - groupStart});
+}
+
 struct RunAt {
   AttrPtr attrs;
   NSInteger start = 0, length = 0;
@@ -692,56 +721,22 @@ NSAttributedString NSAttributedString::attributedSubstringFromRange(NSRange rang
 }
 
 void NSAttributedString::enumerateAttributesInRange(NSRange range, const AttributesBlock& block) const {
-  NSRange r = clampRange(range, length());
-  if (r.length == 0) return;
-  NSInteger end = NSMaxRange(r);
-  AttrPtr group;
-  NSInteger groupStart = r.location, groupEnd = r.location;
   bool stop = false;
-  forEachRun(root_.get(), 0, r.location, [&](const AttrPtr& a, NSInteger s, NSInteger l) {
-    if (s >= end) return false;
-    NSInteger cs = std::max(s, r.location), ce = std::min(s + l, end);
-    if (group && attrsEqual(group, a)) {
-      groupEnd = ce;
-      return true;
-    }
-    if (group) {
-      block(*group, {groupStart, groupEnd - groupStart}, &stop);
-      if (stop) return false;
-    }
-    group = a;
-    groupStart = cs;
-    groupEnd = ce;
-    return true;
+  auto same = [](const NSAttributes& a, const NSAttributes& b) { return &a == &b || a == b; };
+  forEachGroup(root_.get(), clampRange(range, length()), same, [&](const NSAttributes& a, NSRange r) {
+    block(a, r, &stop);
+    return !stop;
   });
-  if (group && !stop) block(*group, {groupStart, groupEnd - groupStart}, &stop);
 }
 
 void NSAttributedString::enumerateAttribute(NSAttributedStringKey key, NSRange range,
                                             const AttributeBlock& block) const {
-  NSRange r = clampRange(range, length());
-  if (r.length == 0) return;
-  NSInteger end = NSMaxRange(r);
-  AttrPtr group;
-  NSInteger groupStart = r.location, groupEnd = r.location;
   bool stop = false;
-  forEachRun(root_.get(), 0, r.location, [&](const AttrPtr& a, NSInteger s, NSInteger l) {
-    if (s >= end) return false;
-    NSInteger cs = std::max(s, r.location), ce = std::min(s + l, end);
-    if (group && keyEqual(*group, *a, key)) {
-      groupEnd = ce;
-      return true;
-    }
-    if (group) {
-      block(group->get(key), {groupStart, groupEnd - groupStart}, &stop);
-      if (stop) return false;
-    }
-    group = a;
-    groupStart = cs;
-    groupEnd = ce;
-    return true;
+  auto same = [key](const NSAttributes& a, const NSAttributes& b) { return keyEqual(a, b, key); };
+  forEachGroup(root_.get(), clampRange(range, length()), same, [&](const NSAttributes& a, NSRange r) {
+    block(a.get(key), r, &stop);
+    return !stop;
   });
-  if (group && !stop) block(group->get(key), {groupStart, groupEnd - groupStart}, &stop);
 }
 
 bool NSAttributedString::isEqualToAttributedString(const NSAttributedString& other) const {
