@@ -771,16 +771,36 @@ void TextEditViewController::StrikeBt_(const Ref<UIButton>& /*sender*/) {
   // Chooses strike-through, the one style of the radio group.
 }
 
+// The system colour picker exists from OS 14; below it the editor's own
+// colour sheet takes its place.
 void TextEditViewController::ColorPickerButoon_(const Ref<UIButton>& /*sender*/) {
-  // Opens the system colour picker, or the custom colour view below OS 14.
+  if (pw::systemVersionAtLeast(14)) {
+    auto picker = std::make_shared<UIColorPickerViewController>();
+    picker->setDelegate(ref<TextEditViewController>());
+    presentViewController(picker, true);
+  } else {
+    ColorPickerViewBack->setHidden(false);
+  }
 }
 
+// Closing the sheet applies its colour once more.
 void TextEditViewController::ColorPickerViewCrossBt_(const Ref<UIButton>& /*sender*/) {
-  // Closes the custom colour view.
+  ColorPickerViewBack->setHidden(true);
+  ColorPickerViewColorPickerSlider->refreshColour();
+  ColorPickerViewColorPickerSlider->refreshThumb();
+  applyNeededColour();
 }
 
-void TextEditViewController::ColorPickerViewAlphaSlider_(const Ref<UISlider>& /*sender*/) {
-  // Applies the opacity chosen on the alpha slider to the custom colour.
+// The alpha goes to the colour slider, whose colour then carries it to the
+// text.
+void TextEditViewController::ColorPickerViewAlphaSlider_(const Ref<UISlider>& sender) {
+  const UISlider& alphaSlider = sender ? *sender : *ColorPickerViewAlphaSlider;
+  ColorSlider& slider = *ColorPickerViewColorPickerSlider;
+  slider.setColourAlpha(static_cast<double>(alphaSlider.value()));
+  neededColour = slider.colour();
+  slider.refreshColour();
+  slider.refreshThumb();
+  applyNeededColour();
 }
 
 void TextEditViewController::SyntaxViewCrossBt_(const Ref<UIButton>& /*sender*/) {
@@ -834,8 +854,22 @@ void TextEditViewController::renameDocument(const NSString& /*oldName*/, const N
 }
 
 void TextEditViewController::applyNeededColour() {
-  // Shows neededColour in the swatch and applies it to the selection or the
-  // whole text.
+  ColorPickerViewSelectedColorView->setBackgroundColor(neededColour);
+  applyColourInScope(ColorPickerViewSelectedColorView->backgroundColor().value_or(UIColor::blackColor()));
+}
+
+void TextEditViewController::applyColourInScope(const UIColor& colour) {
+  UITextView& textView = *TextEditorView;
+  selectedRange = textView.selectedRange();
+  const bool wholeText = selectedRange.length < 1;
+  const CGPoint offset = textView.contentOffset();
+  NSMutableAttributedString text = textView.attributedText().mutableCopy();
+  const NSRange scope = wholeText ? NSRange{0, text.length()} : selectedRange;
+  text.addAttribute(NSForegroundColorAttributeName, colour, scope);
+  text.addAttribute(NSFontAttributeName, syntaxFont(), scope);
+  textView.setAttributedText(text);
+  textView.setSelectedRange(wholeText ? NSRange{0, text.length()} : selectedRange);
+  textView.setContentOffset(offset);
 }
 
 void TextEditViewController::startSpeaking() {
@@ -946,8 +980,17 @@ void TextEditViewController::loadAttributes() {
   EditBt->setHidden(TextEditorView->text().empty());
 }
 
-void TextEditViewController::applyPickedColour() {
-  // Applies the system colour picker's colour to the selection alone.
+// With a bare caret the empty selection is replaced by itself: the text
+// comes back unchanged.
+void TextEditViewController::applyPickedColour(const Ref<UIColorPickerViewController>& picker) {
+  if (!picker) return;
+  selectedRange = TextEditorView->selectedRange();
+  const NSAttributedString current = TextEditorView->attributedText();
+  NSMutableAttributedString part = current.attributedSubstringFromRange(selectedRange).mutableCopy();
+  part.addAttribute(NSForegroundColorAttributeName, picker->selectedColor, {0, part.length()});
+  NSMutableAttributedString text = current.mutableCopy();
+  text.replaceCharactersInRange(selectedRange, part);
+  TextEditorView->setAttributedText(text);
 }
 
 void TextEditViewController::applyFont() {
@@ -1027,26 +1070,53 @@ CGFloat TextEditViewController::tableView_heightForRowAtIndexPath_(UITableView* 
   return UITableViewAutomaticDimension;
 }
 
+// ---- the colour grid ---------------------------------------------------------------------------
+// One swatch per entry of ColorArray. The mark follows AppData's colour row,
+// so every editor marks the swatch chosen last.
+
 NSInteger TextEditViewController::collectionView_numberOfItemsInSection_(UICollectionView* /*collectionView*/,
                                                                          NSInteger /*section*/) {
-  // The colour grid shows one swatch per entry of ColorArray.
-  return 0;
+  return static_cast<NSInteger>(ColorArray.size());
 }
 
 Ref<UICollectionViewCell> TextEditViewController::collectionView_cellForItemAtIndexPath_(
-    UICollectionView* /*collectionView*/, const NSIndexPath& /*indexPath*/) {
-  return std::make_shared<UICollectionViewCell>();
+    UICollectionView* collectionView, const NSIndexPath& indexPath) {
+  Ref<UICollectionViewCell> dequeued =
+      collectionView->dequeueReusableCellWithReuseIdentifier(u"ColorCollectionViewCell", indexPath);
+  auto cell = std::dynamic_pointer_cast<ColorCollectionViewCell>(dequeued);
+  const auto r = static_cast<std::size_t>(indexPath.row);
+  if (!cell || r >= ColorArray.size()) return dequeued ? dequeued : std::make_shared<UICollectionViewCell>();
+  cell->FontColorView->setBackgroundColor(fromHexText(ColorArray[r]));
+  screenWidth = static_cast<NSInteger>(screenSize.width);
+  screenHeight = static_cast<NSInteger>(screenSize.height);
+  cell->FontColorViewHeight->setConstant(deviceClass() == DeviceClass::smallPhone ? 40 : 50);
+  cell->ColorIndicator->setHidden(indexPath.row != AppData::shared().selectedColorIndex.value_or(0));
+  return cell;
 }
 
-void TextEditViewController::collectionView_didSelectItemAtIndexPath_(UICollectionView* /*collectionView*/,
-                                                                      const NSIndexPath& /*indexPath*/) {
-  // Applies the tapped swatch's colour and remembers the choice.
+void TextEditViewController::collectionView_didSelectItemAtIndexPath_(UICollectionView* collectionView,
+                                                                      const NSIndexPath& indexPath) {
+  const auto markOf = [collectionView](const NSIndexPath& path) -> Ref<UIImageView> {
+    auto cell = std::dynamic_pointer_cast<ColorCollectionViewCell>(collectionView->cellForItemAtIndexPath(path));
+    return cell ? cell->ColorIndicator.get() : nullptr;
+  };
+  if (selectedColorIndexPath) {
+    if (auto mark = markOf(*selectedColorIndexPath)) mark->setHidden(true);
+  }
+  if (auto mark = markOf(indexPath)) mark->setHidden(false);
+  AppData::shared().selectedColorIndex = indexPath.row;
+  selectedColorIndexPath = indexPath;
+  const auto r = static_cast<std::size_t>(indexPath.row);
+  if (r < ColorArray.size()) applyColourInScope(fromHexText(ColorArray[r]));
+  collectionView->reloadData();
 }
 
 std::optional<CGSize> TextEditViewController::collectionView_layout_sizeForItemAtIndexPath_(
     UICollectionView* /*collectionView*/, UICollectionViewLayout* /*layout*/, const NSIndexPath& /*indexPath*/) {
-  // Swatch sizes by device class come with the grid.
-  return std::nullopt;
+  screenWidth = static_cast<NSInteger>(screenSize.width);
+  screenHeight = static_cast<NSInteger>(screenSize.height);
+  if (deviceClass() == DeviceClass::smallPhone) return CGSize{20, 55};
+  return CGSize{25, 65};
 }
 
 void TextEditViewController::documentPicker_didPickDocumentsAtURLs_(
@@ -1059,16 +1129,18 @@ void TextEditViewController::documentPickerWasCancelled_(const Ref<UIDocumentPic
 }
 
 void TextEditViewController::colorPickerViewControllerDidSelectColor_(
-    const Ref<UIColorPickerViewController>& /*picker*/) {
-  // Applies the picked colour to the selection.
+    const Ref<UIColorPickerViewController>& picker) {
+  applyPickedColour(picker);
 }
 
-void TextEditViewController::colorPickerViewControllerDidFinish_(const Ref<UIColorPickerViewController>& /*picker*/) {
-  // The picker is done; it goes.
+void TextEditViewController::colorPickerViewControllerDidFinish_(const Ref<UIColorPickerViewController>& picker) {
+  if (picker) picker->dismissViewController(true);
 }
 
-void TextEditViewController::colourGottenWithColour_(const UIColor& /*colour*/) {
-  // Takes the colour slider's colour as neededColour and applies it.
+// Each colour the user picks on the slider reaches the text at once.
+void TextEditViewController::colourGottenWithColour_(const UIColor& colour) {
+  neededColour = colour;
+  applyNeededColour();
 }
 
 void TextEditViewController::colourValuesChangedTo_green_blue_alpha_(double /*red*/, double /*green*/, double /*blue*/,

@@ -427,6 +427,12 @@ class TextEditViewController : public UIViewController,
   void saveDocument();
   void renameDocument(const NSString& oldName, const NSString& newName);
   void applyNeededColour();
+  // Colours the formatting scope (the selection when it holds a character,
+  // else the whole text) in the chosen font at the size: the family
+  // `fontname` at the size slider's value, or the system font. The scroll
+  // position stays; the selection comes back, or the whole text is selected
+  // when it was the scope.
+  void applyColourInScope(const UIColor& colour);
   void startSpeaking();
   void applyBold();
   void removeBold();
@@ -459,7 +465,8 @@ class TextEditViewController : public UIViewController,
   // Reads Documents/selectedFileName into the text view when a file was
   // opened; then shows EditBt exactly when the text is not empty.
   void loadAttributes();
-  void applyPickedColour();
+  // The system picker's colour over the selection alone; fonts stay.
+  void applyPickedColour(const Ref<UIColorPickerViewController>& picker);
   void applyFont();
   void dismissPresentedThen(std::function<void()> then);
   void updateStatistics();

@@ -397,6 +397,20 @@ DeviceResult Device::item(const Target& target, long long n) {
   if (!ip)
     return fail("item", target.description() + " has " + std::to_string(total) + " items, not item " + std::to_string(n));
   collection->layoutIfNeeded();
+  // An item off screen is scrolled to first, just far enough to show it.
+  const CGRect frame = collection->frameForItemAtIndexPath(*ip);
+  const CGRect shown{collection->contentOffset(), collection->bounds().size};
+  const auto into = [](CGFloat offset, CGFloat begin, CGFloat length, CGFloat visible) {
+    if (begin < offset) return begin;
+    if (begin + length > offset + visible) return begin + length - visible;
+    return offset;
+  };
+  const CGPoint offset{into(shown.origin.x, frame.origin.x, frame.size.width, shown.size.width),
+                       into(shown.origin.y, frame.origin.y, frame.size.height, shown.size.height)};
+  if (offset.x != shown.origin.x || offset.y != shown.origin.y) {
+    collection->setContentOffset(offset);
+    collection->layoutIfNeeded();
+  }
   if (InputResult refused = UserInput::tapItem(collection, *ip))
     return fail("item", "item " + std::to_string(n) + " of " + target.description() + " " + screen::refusal(*refused));
   settle();
