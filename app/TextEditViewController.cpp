@@ -1,5 +1,6 @@
 #include "app/TextEditViewController.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -721,24 +722,98 @@ void TextEditViewController::KeyBoardHideBt_(const Ref<UIButton>& /*sender*/) {
   // refills an empty title.
 }
 
+// Formatting mode: the feature bars replace the header, the text view stops
+// taking typing, and AllText keeps the text as it was, for Cross.
 void TextEditViewController::EditBt_(const Ref<UIButton>& /*sender*/) {
-  // Enters formatting mode: takes the AllText snapshot and shows the
-  // formatting bars.
+  FeatureHeaderView->setHidden(false);
+  FeatureFooterView->setHidden(false);
+  HeaderView->setHidden(true);
+  EditBt->setHidden(true);
+  view()->endEditing(true);
+  StatisticsView->setHidden(true);
+  TextEditorView->setEditable(false);
+  TextEditorView->resignFirstResponder();
+  AllText = TextEditorView->attributedText();
+  FileDetailsViewHeight->setConstant(0);
+  FileDeatailsView->setHidden(true);
 }
 
+void TextEditViewController::showTypingBars() {
+  EditBt->setHidden(false);
+  hideInOrder(FontView, ColorView, TextSizeView, FontStyleView, FeatureHeaderView, FeatureFooterView);
+  HeaderView->setHidden(false);
+  // Whether or not the text view takes first responder while it is still
+  // not editable, ending editing resigns it: it ends up editable without the
+  // keyboard.
+  TextEditorView->becomeFirstResponder();
+  view()->endEditing(false);
+  TextEditorView->setEditable(true);
+}
+
+// Leaves formatting mode discarding what it did: the text as Edit found it,
+// and the size, style, font and colour choices back to their defaults. The
+// histories and the captured text in AppData stay as they are.
 void TextEditViewController::CrossBt_(const Ref<UIButton>& /*sender*/) {
-  // Leaves formatting mode, putting AllText back and the choices to their
-  // defaults.
+  showTypingBars();
+  if (AllText) TextEditorView->setAttributedText(*AllText);
+  TextEditorViewBottom->setConstant(0);
+  for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
+    tab->setSelected(false);
+  }
+  FontTableView->reloadData();
+  TextSizeSlider->setValue(14);
+  RemoveFontStyleBt->setSelected(true);
+  for (UIButton* b : {BoldBt.get().get(), ItalicBt.get().get(), UnderlineBt.get().get(), StrikeBT.get().get()}) {
+    b->setSelected(false);
+  }
+  ColorCollectionView->reloadData();
+  FileDetailsViewHeight->setConstant(60);
+  FileDeatailsView->setHidden(false);
+  AppData& shared = AppData::shared();
+  shared.selectedColorIndex = 0;
+  shared.RemoveStyleBTIsSelected = true;
+  shared.BoldBTIsSelected = false;
+  shared.ItalicBTIsSelected = false;
+  shared.UnderLineBTIsSelected = false;
+  shared.StrikeBTIsSelected = false;
+  shared.textsizeselected = 14;
+  shared.SelectedFontIndex.reset();
+  // fontname stays: the family picked last is still the chosen font.
 }
 
+// Leaves formatting mode keeping the formatted text: AppData takes it with
+// the size, and both histories record it as one step.
 void TextEditViewController::DoneBt_(const Ref<UIButton>& /*sender*/) {
-  // Leaves formatting mode, keeping the result as one undo step.
+  showTypingBars();
+  TextEditorViewBottom->setConstant(0);
+  for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
+    tab->setSelected(false);
+  }
+  FileDetailsViewHeight->setConstant(60);
+  FileDeatailsView->setHidden(false);
+  AppData& shared = AppData::shared();
+  // Every restore into a new editor raised it by one; it never goes below 1.
+  if (shared.TextHistoryCountSubtract > 1) shared.TextHistoryCountSubtract -= 1;
+  shared.textViewText = TextEditorView->attributedText();
+  shared.textsizeselected = static_cast<NSInteger>(TextSizeSlider->value());
+  saveTextHistory();
+  shared.saveTextHistory();
+  // The same handling as a typed change; its pushes find the text just
+  // recorded and add nothing.
+  textViewDidChange_(TextEditorView.get().get());
 }
 
-void TextEditViewController::TextSizeCrossBt_(const Ref<UIButton>& /*sender*/) {
-  // Shared by the four panel close buttons: hides the four formatting
-  // panels, deselects the four tabs and sets TextEditorViewBottom to 0.
+// The four panel close buttons share this: the panels go and the text's
+// bottom comes back down; formatting mode stays on.
+void TextEditViewController::closeFormattingPanels() {
+  hideInOrder(FontView, ColorView, TextSizeView, FontStyleView);
+  for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
+    tab->setSelected(false);
+  }
+  TextEditorViewBottom->setConstant(0);
 }
+
+void TextEditViewController::TextSizeCrossBt_(const Ref<UIButton>& /*sender*/) { closeFormattingPanels(); }
 
 void TextEditViewController::ColorCrossBt_(const Ref<UIButton>& sender) { TextSizeCrossBt_(sender); }
 
@@ -746,29 +821,84 @@ void TextEditViewController::FontCrossBt_(const Ref<UIButton>& sender) { TextSiz
 
 void TextEditViewController::StyleCrossBt_(const Ref<UIButton>& sender) { TextSizeCrossBt_(sender); }
 
-void TextEditViewController::TextSizeSlider_(const Ref<UISlider>& /*sender*/) {
-  // Applies the slider's size to the selection or the whole text.
+// A selection takes the chosen font at the new size and stays selected where
+// it was. A bare caret sets the view's font: the whole text becomes the
+// system font at that size, keeping its colours, underline and
+// strike-through.
+void TextEditViewController::TextSizeSlider_(const Ref<UISlider>& sender) {
+  TextSizeView->setHidden(false);
+  selectedRange = TextEditorView->selectedRange();
+  if (selectedRange.length >= 1) {
+    const CGPoint offset = TextEditorView->contentOffset();
+    if (sender) TextSizeSlider->setValue(sender->value());
+    const NSAttributedString text = TextEditorView->attributedText();
+    NSMutableAttributedString part = text.attributedSubstringFromRange(selectedRange).mutableCopy();
+    part.addAttribute(NSFontAttributeName, chosenFont(formattingSize()), {0, part.length()});
+    NSMutableAttributedString whole = text.mutableCopy();
+    whole.replaceCharactersInRange(selectedRange, part);
+    TextEditorView->setAttributedText(whole);
+    TextEditorView->setSelectedRange(selectedRange);
+    TextEditorView->setContentOffset(offset);
+  } else {
+    TextEditorView->setFont(UIFont::systemFontOfSize(formattingSize()));
+  }
+}
+
+// The five style buttons are one exclusive group. Each first takes the other
+// styles away and then applies its own, every step over the same scope (the
+// removals set the remembered selection back), so on that scope its style
+// replaces the others.
+void TextEditViewController::chooseStyleButton(const Ref<UIButton>& chosen) {
+  AppData& shared = AppData::shared();
+  const std::pair<UIButton*, bool*> group[] = {
+      {RemoveFontStyleBt.get().get(), &shared.RemoveStyleBTIsSelected},
+      {BoldBt.get().get(), &shared.BoldBTIsSelected},
+      {ItalicBt.get().get(), &shared.ItalicBTIsSelected},
+      {UnderlineBt.get().get(), &shared.UnderLineBTIsSelected},
+      {StrikeBT.get().get(), &shared.StrikeBTIsSelected},
+  };
+  for (const auto& [button, flag] : group) button->setSelected(button == chosen.get());
+  for (const auto& [button, flag] : group) *flag = button == chosen.get();
 }
 
 void TextEditViewController::RemoveFontStyleBt_(const Ref<UIButton>& /*sender*/) {
-  // Chooses the plain style: removes bold, italic, underline and
-  // strike-through.
+  resetFont();
+  resetFont();
+  removeUnderline();
+  removeStrikethrough();
+  chooseStyleButton(RemoveFontStyleBt);
 }
 
 void TextEditViewController::BoldBt_(const Ref<UIButton>& /*sender*/) {
-  // Chooses bold, the one style of the radio group.
+  resetFont();
+  removeUnderline();
+  removeStrikethrough();
+  applyBold();
+  chooseStyleButton(BoldBt);
 }
 
 void TextEditViewController::ItalicBt_(const Ref<UIButton>& /*sender*/) {
-  // Chooses italic, the one style of the radio group.
+  resetFont();
+  removeUnderline();
+  removeStrikethrough();
+  applyItalic();
+  chooseStyleButton(ItalicBt);
 }
 
 void TextEditViewController::UnderLineBt_(const Ref<UIButton>& /*sender*/) {
-  // Chooses underline, the one style of the radio group.
+  resetFont();
+  resetFont();
+  removeStrikethrough();
+  applyUnderline();
+  chooseStyleButton(UnderlineBt);
 }
 
 void TextEditViewController::StrikeBt_(const Ref<UIButton>& /*sender*/) {
-  // Chooses strike-through, the one style of the radio group.
+  resetFont();
+  resetFont();
+  removeUnderline();
+  applyStrikethrough();
+  chooseStyleButton(StrikeBT);
 }
 
 // The system colour picker exists from OS 14; below it the editor's own
@@ -859,58 +989,108 @@ void TextEditViewController::applyNeededColour() {
 }
 
 void TextEditViewController::applyColourInScope(const UIColor& colour) {
-  UITextView& textView = *TextEditorView;
-  selectedRange = textView.selectedRange();
-  const bool wholeText = selectedRange.length < 1;
-  const CGPoint offset = textView.contentOffset();
-  NSMutableAttributedString text = textView.attributedText().mutableCopy();
-  const NSRange scope = wholeText ? NSRange{0, text.length()} : selectedRange;
-  text.addAttribute(NSForegroundColorAttributeName, colour, scope);
-  text.addAttribute(NSFontAttributeName, syntaxFont(), scope);
-  textView.setAttributedText(text);
-  textView.setSelectedRange(wholeText ? NSRange{0, text.length()} : selectedRange);
-  textView.setContentOffset(offset);
+  const UIFont font = chosenFont(formattingSize());
+  formatInScope({true, SelectionAfter::remembered, SelectionAfter::wholeText},
+                [&](NSMutableAttributedString& text, NSRange scope) {
+                  text.addAttribute(NSForegroundColorAttributeName, colour, scope);
+                  text.addAttribute(NSFontAttributeName, font, scope);
+                });
 }
 
 void TextEditViewController::startSpeaking() {
   // Speaks the read-mode text with the speech synthesizer.
 }
 
-void TextEditViewController::applyBold() {
-  // Bold faces over the formatting scope.
+// ---- formatting -----------------------------------------------------------------------------------
+
+void TextEditViewController::formatInScope(const FormattingRule& rule,
+                                           const std::function<void(NSMutableAttributedString&, NSRange)>& change) {
+  selectedRange = TextEditorView->selectedRange();
+  const bool onSelection = selectedRange.length >= 1;
+  const NSAttributedString before = TextEditorView->attributedText();
+  const NSRange scope = onSelection ? selectedRange : NSRange{0, before.length()};
+  const CGPoint offset = TextEditorView->contentOffset();
+  NSMutableAttributedString text = before.mutableCopy();
+  change(text, scope);
+  TextEditorView->setAttributedText(text);
+  const NSRange whole{0, text.length()};
+  switch (onSelection ? rule.onSelection : rule.onWholeText) {
+    case SelectionAfter::remembered: TextEditorView->setSelectedRange(selectedRange); break;
+    case SelectionAfter::wholeText: TextEditorView->setSelectedRange(whole); break;
+    case SelectionAfter::wholeTextThenRemembered:
+      TextEditorView->setSelectedRange(whole);
+      TextEditorView->setSelectedRange(selectedRange);
+      break;
+    // The text view keeps the selection it took with the new text.
+    case SelectionAfter::notSet: break;
+  }
+  // Last, so that the text does not jump.
+  if (rule.keepsScrollOffset) TextEditorView->setContentOffset(offset);
 }
 
-void TextEditViewController::removeBold() {
-  // Regular faces over the formatting scope.
+CGFloat TextEditViewController::formattingSize() const { return static_cast<CGFloat>(TextSizeSlider->value()); }
+
+UIFont TextEditViewController::chosenFont(CGFloat size) const {
+  return UIFont::fontWithName(fontname, size).value_or(UIFont::systemFontOfSize(size));
 }
+
+void TextEditViewController::applyBold() {
+  const UIFont bold = UIFont::boldSystemFontOfSize(formattingSize());
+  formatInScope({true, SelectionAfter::notSet, SelectionAfter::wholeText},
+                [&](NSMutableAttributedString& text, NSRange scope) {
+                  text.addAttribute(NSFontAttributeName, bold, scope);
+                });
+}
+
+void TextEditViewController::removeBold() { resetFont(); }
 
 void TextEditViewController::applyItalic() {
-  // Italic faces over the formatting scope.
+  const UIFont italic = UIFont::italicSystemFontOfSize(formattingSize());
+  formatInScope({true, SelectionAfter::remembered, SelectionAfter::wholeTextThenRemembered},
+                [&](NSMutableAttributedString& text, NSRange scope) {
+                  text.addAttribute(NSFontAttributeName, italic, scope);
+                });
 }
 
-void TextEditViewController::removeItalic() {
-  // Upright faces over the formatting scope.
-}
+void TextEditViewController::removeItalic() { resetFont(); }
 
 void TextEditViewController::applyUnderline() {
-  // A single underline over the formatting scope.
+  formatInScope({true, SelectionAfter::notSet, SelectionAfter::wholeText},
+                [](NSMutableAttributedString& text, NSRange scope) {
+                  text.addAttribute(NSUnderlineStyleAttributeName, NSUnderlineStyleSingle, scope);
+                });
 }
 
-void TextEditViewController::removeUnderline() {
-  // No underline over the formatting scope.
-}
+void TextEditViewController::removeUnderline() { removeStyleAttribute(NSUnderlineStyleAttributeName); }
 
 void TextEditViewController::applyStrikethrough() {
-  // A single strike-through over the formatting scope.
+  formatInScope({true, SelectionAfter::notSet, SelectionAfter::notSet},
+                [](NSMutableAttributedString& text, NSRange scope) {
+                  text.addAttribute(NSStrikethroughStyleAttributeName, NSUnderlineStyleSingle, scope);
+                });
 }
 
-void TextEditViewController::removeStrikethrough() {
-  // No strike-through over the formatting scope.
+void TextEditViewController::removeStrikethrough() { removeStyleAttribute(NSStrikethroughStyleAttributeName); }
+
+void TextEditViewController::resetFont() { removeStyleAttribute(NSFontAttributeName); }
+
+void TextEditViewController::removeStyleAttribute(NSAttributedStringKey key) {
+  const UIFont font = chosenFont(formattingSize());
+  formatInScope({false, SelectionAfter::remembered, SelectionAfter::remembered},
+                [&](NSMutableAttributedString& text, NSRange scope) {
+                  text.removeAttribute(key, scope);
+                  text.addAttribute(NSFontAttributeName, font, scope);
+                });
 }
 
-UIFont TextEditViewController::syntaxFont() const {
-  const auto size = static_cast<CGFloat>(TextSizeSlider->value());
-  return UIFont::fontWithName(fontname, size).value_or(UIFont::systemFontOfSize(size));
+void TextEditViewController::applyFont(const NSString& family) {
+  // A family from the list is set at a whole size, halves away from zero.
+  const CGFloat size = std::round(formattingSize());
+  const UIFont font = UIFont::fontWithName(family, size).value_or(UIFont::systemFontOfSize(size));
+  formatInScope({true, SelectionAfter::remembered, SelectionAfter::wholeText},
+                [&](NSMutableAttributedString& text, NSRange scope) {
+                  text.addAttribute(NSFontAttributeName, font, scope);
+                });
 }
 
 // The document's plain text rewritten and coloured by the language's table;
@@ -919,7 +1099,7 @@ void TextEditViewController::convertDocument(SyntaxLanguage language) {
   const NSString text = TextEditorView->text();
   if (text.empty()) return;
   TextEditorView->setAttributedText(convertKeywords(
-      text, language, syntaxFont(),
+      text, language, chosenFont(formattingSize()),
       [this](const NSTextCheckingResult* match, NSMutableAttributedString& built, const UIColor& colour) {
         colourKeywordMatch(match, built, colour);
       }));
@@ -932,7 +1112,7 @@ void TextEditViewController::colourKeywordMatch(const NSTextCheckingResult* matc
 
 void TextEditViewController::applyPlainTextSyntax() {
   TextEditorView->setTextColor(UIColor::blackColor());
-  TextEditorView->setFont(syntaxFont());
+  TextEditorView->setFont(chosenFont(formattingSize()));
 }
 
 void TextEditViewController::applySwiftSyntax() { convertDocument(SyntaxLanguage::Swift); }
@@ -993,10 +1173,6 @@ void TextEditViewController::applyPickedColour(const Ref<UIColorPickerViewContro
   TextEditorView->setAttributedText(text);
 }
 
-void TextEditViewController::applyFont() {
-  // Applies the chosen font family to the formatting scope.
-}
-
 void TextEditViewController::dismissPresentedThen(std::function<void()> then) {
   // Dismisses a presented screen first when there is one; for now nothing
   // is presented, so the continuation runs at once.
@@ -1024,8 +1200,27 @@ Ref<UITableViewCell> TextEditViewController::tableView_cellForRowAtIndexPath_(UI
 
 void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
                                                                 const NSIndexPath& indexPath) {
-  // The font list, the menus and the style list come with their rows.
-  if (tableView && tableView->tag() == 1 && SyntaxOrVisualStyle == 0) didSelectSyntaxRow(indexPath, tableView);
+  // The menus and the style list come with their rows.
+  if (!tableView) return;
+  const NSInteger tag = tableView->tag();
+  if (tag == 1 && SyntaxOrVisualStyle == 0) didSelectSyntaxRow(indexPath, tableView);
+  if (tag != 0 && tag != 1 && tag != 2) didSelectFontRow(indexPath, tableView);
+}
+
+void TextEditViewController::didSelectFontRow(const NSIndexPath& indexPath, UITableView* tableView) {
+  if (indexPath.row < 0 || indexPath.row >= static_cast<NSInteger>(Fontarray.size())) return;
+  FontTableView->reloadData();
+  const NSString family = Fontarray[static_cast<std::size_t>(indexPath.row)];
+  applyFont(family);
+  fontname = family;
+  // A row off screen is marked by the reload alone.
+  auto cell = tableView ? std::dynamic_pointer_cast<FontTableViewCell>(tableView->cellForRowAtIndexPath(indexPath))
+                        : nullptr;
+  if (cell) {
+    if (cell->FontName) cell->FontName->setTextColor(fromHexText(u"#0078E5"));
+    if (cell->CellSelected) cell->CellSelected->setHidden(false);
+  }
+  AppData::shared().SelectedFontIndex = indexPath.row;
 }
 
 // Runs the language row and marks it the chosen one.

@@ -442,6 +442,12 @@ class TextEditViewController : public UIViewController,
   void removeUnderline();
   void applyStrikethrough();
   void removeStrikethrough();
+  // The font attribute removed over the formatting scope, then the chosen
+  // font at the slider's size put there (removeBold and removeItalic are this).
+  void resetFont();
+  // The key's attribute removed over the formatting scope, then the chosen
+  // font at the slider's size put there.
+  void removeStyleAttribute(NSAttributedStringKey key);
   void applySwiftSyntax();
   void applyJavaSyntax();
   void applyPythonSyntax();
@@ -462,12 +468,17 @@ class TextEditViewController : public UIViewController,
   // A row's select button: runs the row and marks it chosen, recording
   // nothing.
   void selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // A tap on a row of the font list: applies the row's family, makes it the
+  // chosen font and marks the row.
+  void didSelectFontRow(const NSIndexPath& indexPath, UITableView* tableView);
   // Reads Documents/selectedFileName into the text view when a file was
   // opened; then shows EditBt exactly when the text is not empty.
   void loadAttributes();
   // The system picker's colour over the selection alone; fonts stay.
   void applyPickedColour(const Ref<UIColorPickerViewController>& picker);
-  void applyFont();
+  // The family's font (the system font when no font has that name) at the
+  // slider's size rounded to a whole number, over the formatting scope.
+  void applyFont(const NSString& family);
   void dismissPresentedThen(std::function<void()> then);
   void updateStatistics();
   void updateUndoRedoButtons();
@@ -568,14 +579,36 @@ class TextEditViewController : public UIViewController,
 
  private:
   static CGSize mainScreenSize();
-  // The font of the conversions: the family `fontname` at the slider's size,
-  // or the system font at that size.
-  UIFont syntaxFont() const;
   void convertDocument(SyntaxLanguage language);
   void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
   void applyContentState();
   void applyLayoutConstants();
   void selectFormattingTab(const Ref<UIButton>& sender, const Ref<UIView>& panel);
+  // ---- formatting ----
+  // Where the selection stands once a formatting operation has given the
+  // text back to the text view.
+  enum class SelectionAfter { remembered, wholeText, wholeTextThenRemembered, notSet };
+  struct FormattingRule {
+    bool keepsScrollOffset;
+    SelectionAfter onSelection;  // the scope was the selection
+    SelectionAfter onWholeText;  // the scope was the whole text (a bare caret)
+  };
+  // Remembers the selection in selectedRange, then changes a copy of the text
+  // over the scope (the selection when it holds a character, else the whole
+  // text) and gives it back to the text view, as the rule says.
+  void formatInScope(const FormattingRule& rule,
+                     const std::function<void(NSMutableAttributedString&, NSRange)>& change);
+  // The slider's value as a point size, not rounded.
+  CGFloat formattingSize() const;
+  // The font named fontname at that size, or the system font at that size.
+  UIFont chosenFont(CGFloat size) const;
+  // Marks `chosen` as the one style of the group, on the buttons and in
+  // AppData's flags.
+  void chooseStyleButton(const Ref<UIButton>& chosen);
+  // The panels and the formatting bars go, the header comes back, and the
+  // text view takes typing again (the first steps of Cross and Done).
+  void showTypingBars();
+  void closeFormattingPanels();
   static void hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field);
   static void hideContainer(const Ref<UIView>& container);
 };
