@@ -1,20 +1,27 @@
 #include "app/TextEditViewController.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "app/ColorText.h"
+#include "app/Global.h"
+#include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSCharacterSet.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSDateFormatter.h"
+#include "platform/Foundation/NSKeyedArchiver.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
 #include "platform/Foundation/NSStringExtras.h"
+#include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/UIKit/UIDevice.h"
 #include "platform/UIKit/UIKeyboard.h"
+#include "platform/UIKit/UINavigationController.h"
 #include "platform/UIKit/UIScreen.h"
+#include "platform/UIKit/UIStoryboard.h"
 
 namespace {
 
@@ -679,11 +686,14 @@ void TextEditViewController::Folder_(const Ref<UIButton>& /*sender*/) {
 }
 
 void TextEditViewController::InputTitleTextField_(const Ref<UITextField>& /*sender*/) {
-  // Copies the title field's text into FileNameLbl.
+  FileNameLbl->setText(InputTitleTextField->text());
 }
 
 void TextEditViewController::FileNameEditBt_(const Ref<UIButton>& /*sender*/) {
-  // Shows the title field and puts the cursor in it.
+  InputTitleTextField->setHidden(false);
+  SearchTextField->resignFirstResponder();
+  TextEditorView->resignFirstResponder();
+  InputTitleTextField->becomeFirstResponder();
 }
 
 void TextEditViewController::SearchBt_(const Ref<UIButton>& /*sender*/) {
@@ -703,23 +713,72 @@ void TextEditViewController::GoToLineViewGoBt_(const Ref<UIButton>& /*sender*/) 
 }
 
 void TextEditViewController::SaveBt_(const Ref<UIButton>& /*sender*/) {
-  // Opens the save sheet with the title prefilled; its last step, without
-  // animation, sets TextEditorViewBottom to 0, focuses SaveFileTextField and
-  // hides KeyBoardHideBt.
+  SaveViewBack->setHidden(false);
+  SaveView->setHidden(false);
+  SaveFileTextField->becomeFirstResponder();
+  SaveViewBottom->setConstant(static_cast<CGFloat>(keybordheight));
+  TextEditorView->setScrollEnabled(true);
+  TextEditorViewBottom->setConstant(0);
+  KeyBoardHideBt->setHidden(true);
+  SaveFileTextField->setText(InputTitleTextField->text().value_or(u""));
+  // The prefilled name is checked like a typed one, so a name the save would
+  // refuse never arrives with Save enabled.
+  checkSaveName();
+  UIView::performWithoutAnimation([this] {
+    TextEditorViewBottom->setConstant(0);
+    SaveFileTextField->becomeFirstResponder();
+    KeyBoardHideBt->setHidden(true);
+  });
 }
 
-void TextEditViewController::SaveViewTextField_(const Ref<UITextField>& /*sender*/) {
-  // Enables SaveViewSaveBt only while SaveFileTextField holds a non-blank name.
+void TextEditViewController::SaveViewTextField_(const Ref<UITextField>& /*sender*/) { checkSaveName(); }
+
+void TextEditViewController::checkSaveName() {
+  SaveViewSaveBt->setEnabled(pw::isValidDocumentName(SaveFileTextField->text().value_or(u"")));
 }
 
 void TextEditViewController::SaveViewSaveBt_(const Ref<UIButton>& /*sender*/) {
-  // Sets Global.pendingAdAction to "btnsave" and starts the interstitial
-  // decision, whose continuation runs saveDocument.
+  Global::pendingAdAction = u"btnsave";
+  loadInterstitialBeforeAction();
+}
+
+void TextEditViewController::loadInterstitialBeforeAction() {
+  // No advertisement is shown before a save yet: the continuation follows at
+  // the next main-queue turn, without an overlay.
+  runOnMainQueue([](TextEditViewController& editor) { editor.continueAfterInterstitial(); });
+}
+
+void TextEditViewController::continueAfterInterstitial() {
+  ProgressOverlay::dismiss();
+  view()->setUserInteractionEnabled(true);
+  if (Global::pendingAdAction == u"btnsave") {
+    pw::consoleWrite("btnsave Click");
+    saveDocument();
+  } else {
+    pw::consoleWrite("default");
+  }
+}
+
+void TextEditViewController::runOnMainQueue(std::function<void(TextEditViewController&)> operation) {
+  DispatchQueue::main().async(
+      [self = ref<TextEditViewController>(), operation = std::move(operation)] { operation(*self); });
 }
 
 void TextEditViewController::KeyBoardHideBt_(const Ref<UIButton>& /*sender*/) {
-  // Ends typing in every field, hides the search bar and this button, and
-  // refills an empty title.
+  // A title of blanks is not empty and stays.
+  if (const auto title = InputTitleTextField->text(); title && title->empty()) {
+    InputTitleTextField->setText(selectedFileName.value_or(u"Input Title"));
+  }
+  FileNameLbl->setText(InputTitleTextField->text());
+  SearchTextField->setText(u"");
+  SearchViewBack->setHidden(true);
+  SearchView->setHidden(true);
+  SearchTextField->resignFirstResponder();
+  TextEditorView->resignFirstResponder();
+  InputTitleTextField->resignFirstResponder();
+  GoToLineTextField->resignFirstResponder();
+  setNormalTextInset();
+  KeyBoardHideBt->setHidden(true);
 }
 
 // Formatting mode: the feature bars replace the header, the text view stops
@@ -972,15 +1031,241 @@ void TextEditViewController::handleTap_(const Ref<UITapGestureRecognizer>& /*sen
   // list and the custom colour view.
 }
 
-void TextEditViewController::saveDocument() {
-  // Writes the text as a keyed archive into Documents: a new unique name, an
-  // overwrite of the opened file, or a move to the new name first; then
-  // resets AppData and pushes a new library screen.
+// ---- document files ------------------------------------------------------------------------------
+
+namespace {
+
+// A name that can only name an entry directly inside its folder, visible to
+// the library's listing: not empty, no "/" or NUL, no leading ".".
+bool isPlainVisibleFileName(std::u16string_view name) {
+  return !name.empty() && name.front() != u'.' && name.find(u'/') == std::u16string_view::npos &&
+         name.find(u'\0') == std::u16string_view::npos;
 }
 
-void TextEditViewController::renameDocument(const NSString& /*oldName*/, const NSString& /*newName*/) {
-  // Moves Documents/oldName to Documents/newName, then archives the text
-  // under the new name.
+bool sameText(const std::optional<NSString>& a, const std::optional<NSString>& b) {
+  if (!a || !b) return !a && !b;
+  return pw::canonicallyEqual(*a, *b);
+}
+
+bool endsWith(const NSString& text, std::u16string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+NSError invalidNameError(const NSURL& url) {
+  return NSError(NSCocoaErrorDomain, NSFileWriteInvalidFileNameError, {{NSFilePathErrorKey, url.path()}});
+}
+
+bool finiteColour(const UIColor& c) {
+  return std::isfinite(c.red()) && std::isfinite(c.green()) && std::isfinite(c.blue()) && std::isfinite(c.alpha());
+}
+
+bool storableParagraphStyle(const NSParagraphStyle& p) {
+  const auto alignment = static_cast<NSInteger>(p.alignment);
+  const auto direction = static_cast<NSInteger>(p.baseWritingDirection);
+  const auto lineBreak = static_cast<NSInteger>(p.lineBreakMode);
+  for (CGFloat v : {p.lineSpacing, p.paragraphSpacing, p.paragraphSpacingBefore, p.firstLineHeadIndent, p.headIndent,
+                    p.tailIndent, p.lineHeightMultiple, p.minimumLineHeight, p.maximumLineHeight}) {
+    if (!std::isfinite(v)) return false;
+  }
+  return alignment >= 0 && alignment <= 4 && direction >= -1 && direction <= 1 && lineBreak >= 0 && lineBreak <= 5;
+}
+
+// The text as a document stores it: attribute values that the document
+// reader would refuse (non-finite measures, out-of-range styles) are left
+// out, so that every file written opens again. Everything else is kept as
+// it is; in practice nothing is dropped.
+NSAttributedString storableText(const NSAttributedString& text) {
+  std::optional<NSMutableAttributedString> cleaned;
+  text.enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& attributes, NSRange range, bool*) {
+    NSAttributes kept = attributes;
+    if (kept.font && !(std::isfinite(kept.font->pointSize()) && kept.font->pointSize() >= 0)) kept.font.reset();
+    if (kept.foregroundColor && !finiteColour(*kept.foregroundColor)) kept.foregroundColor.reset();
+    if (kept.backgroundColor && !finiteColour(*kept.backgroundColor)) kept.backgroundColor.reset();
+    if (kept.paragraphStyle && !storableParagraphStyle(*kept.paragraphStyle)) kept.paragraphStyle.reset();
+    if (kept == attributes) return;
+    if (!cleaned) cleaned.emplace(text);
+    cleaned->setAttributes(kept, range);
+  });
+  return cleaned ? cleaned->copy() : text;
+}
+
+}  // namespace
+
+namespace pw {
+
+bool isValidDocumentName(std::u16string_view name) {
+  return hasContent(NSString(name)) && isPlainVisibleFileName(name);
+}
+
+}  // namespace pw
+
+std::optional<NSURL> TextEditViewController::documentsURL() const {
+  const auto folders = fileManager.URLsForDirectory(NSDocumentDirectory, NSUserDomainMask);
+  if (folders.empty()) return std::nullopt;
+  return folders.front();
+}
+
+bool TextEditViewController::isFolderInDocuments(const NSString& name) const {
+  const auto documents = documentsURL();
+  bool folder = false;
+  return documents && fileManager.fileExistsAtPath(documents->URLByAppendingPathComponent(name).path(), &folder) &&
+         folder;
+}
+
+void TextEditViewController::saveDocument() {
+  const std::optional<NSString> title = FileNameLbl->text();
+  const std::optional<NSString> typed = SaveFileTextField->text();
+  const NSString name = typed.value_or(u"");
+  // A name that would reach outside Documents, or make a file the library
+  // hides, goes through its rule but writes and moves nothing.
+  const bool refused = !pw::isValidDocumentName(name);
+  // Overwrite and rename need an opened regular file; an opened name that is
+  // no plain file name, or a folder, counts as no opened file.
+  const std::optional<NSString> opened =
+      selectedFileName && isPlainVisibleFileName(*selectedFileName) && !isFolderInDocuments(*selectedFileName)
+          ? selectedFileName
+          : std::nullopt;
+
+  if (title && pw::canonicallyEqual(*title, u"Input Title")) {
+    createDocument(name, refused);
+  } else if (opened && pw::canonicallyEqual(*opened, name + u".txt")) {
+    overwriteDocument(*opened, refused);
+  } else if (sameText(title, typed)) {
+    createDocument(name, refused);
+  } else if (opened) {
+    renameOpenedDocument(name, refused);
+  } else {
+    // A new document whose title differs from the typed name: there is no
+    // file to move, so it is created like any new document.
+    createDocument(name, refused);
+  }
+}
+
+void TextEditViewController::createDocument(const NSString& typedName, bool refused) {
+  SaveViewBack->setHidden(true);
+  SaveFileTextField->resignFirstResponder();
+
+  // The first free name of B, B- 1, B- 2, ... (each with ".txt"); a folder
+  // takes a name as a file does.
+  const auto documents = documentsURL();
+  auto taken = [&](const NSString& candidate) {
+    return fileManager.fileExistsAtPath(documents->URLByAppendingPathComponent(candidate + u".txt").path());
+  };
+  NSString candidate = typedName;
+  if (!refused && documents) {
+    for (NSInteger k = 1; taken(candidate); ++k) candidate = typedName + u"- " + decimal(k);
+  }
+  const NSString fileName = candidate + u".txt";
+  const NSURL url = documents ? documents->URLByAppendingPathComponent(fileName) : NSURL();
+
+  // The plain text first; the archive replaces it below.
+  NSError error = refused ? invalidNameError(url) : NSError();
+  if (!refused && documents &&
+      pw::writeStringToURL(TextEditorView->text(), url, true, NSUTF8StringEncoding, &error)) {
+    pw::consoleWrite("File saved at: " + url.path());
+  } else {
+    pw::consoleWrite("Error saving file: " + error.localizedDescription());
+  }
+
+  TextEditorView->setScrollEnabled(true);
+  UIView::performWithoutAnimation([this] { hideSaveSheet(); });
+  SaveFileTextField->endEditing(true);
+
+  bool stored = false;
+  if (refused) {
+    pw::consoleWrite("Error saving attributes: " + invalidNameError(url).description());
+  } else {
+    stored = saveAttributes(fileName);
+  }
+  SaveViewBack->setHidden(true);
+  finishSave(stored);
+}
+
+void TextEditViewController::overwriteDocument(const NSString& fileName, bool refused) {
+  SaveViewBack->setHidden(true);
+  SaveFileTextField->endEditing(true);
+  TextEditorView->setScrollEnabled(true);
+  UIView::performWithoutAnimation([this] { hideSaveSheet(); });
+  SaveFileTextField->endEditing(true);
+
+  bool stored = false;
+  if (refused) {
+    const auto documents = documentsURL();
+    const NSURL url = documents ? documents->URLByAppendingPathComponent(fileName) : NSURL();
+    pw::consoleWrite("Error saving attributes: " + invalidNameError(url).description());
+  } else {
+    stored = saveAttributes(fileName);
+  }
+  SaveViewBack->setHidden(true);
+  finishSave(stored);
+}
+
+void TextEditViewController::renameOpenedDocument(const NSString& typedName, bool refused) {
+  const NSString newName = endsWith(typedName, u".txt") ? typedName : typedName + u".txt";
+  const NSString& oldName = *selectedFileName;
+  bool stored = false;
+  if (refused) {
+    const auto documents = documentsURL();
+    const NSURL url = documents ? documents->URLByAppendingPathComponent(newName) : NSURL();
+    pw::consoleWrite("Error renaming file: " + invalidNameError(url).description());
+  } else if (pw::canonicallyEqual(newName, oldName)) {
+    // The typed name is the opened file's own: it is written in place.
+    stored = saveAttributes(oldName);
+  } else {
+    stored = renameDocument(oldName, newName);
+  }
+  SaveFileTextField->endEditing(true);
+  finishSave(stored);
+}
+
+void TextEditViewController::finishSave(bool stored) {
+  const auto storyboard = UIStoryboard::storyboardWithName(u"Main");
+  const auto library =
+      storyboard ? storyboard->instantiateViewControllerWithIdentifier<UIViewController>(u"MyCreationViewController")
+                 : nullptr;
+  if (auto navigation = navigationController(); library && navigation) navigation->pushViewController(library, true);
+  // Unsaved text stays in AppData when nothing reached a file, so the next
+  // editor still shows it.
+  if (stored) AppData::shared().reset();
+}
+
+bool TextEditViewController::renameDocument(const NSString& oldName, const NSString& newName) {
+  const auto documents = documentsURL();
+  NSError error;
+  if (!documents || !isPlainVisibleFileName(oldName) || !isPlainVisibleFileName(newName)) {
+    // Neither the Documents folder itself nor anything outside it is moved.
+    error = invalidNameError(documents ? documents->URLByAppendingPathComponent(newName) : NSURL());
+  } else if (fileManager.moveItemAtURL(documents->URLByAppendingPathComponent(oldName),
+                                       documents->URLByAppendingPathComponent(newName), &error)) {
+    const bool stored = saveAttributes(newName);
+    pw::consoleWrite("File renamed successfully.");
+    return stored;
+  }
+  pw::consoleWrite("Error renaming file: " + error.description());
+  return false;
+}
+
+bool TextEditViewController::saveAttributes(const NSString& fileName) {
+  const auto documents = documentsURL();
+  NSError error;
+  if (!documents || !isPlainVisibleFileName(fileName)) {
+    error = invalidNameError(documents ? documents->URLByAppendingPathComponent(fileName) : NSURL());
+  } else {
+    const NSURL url = documents->URLByAppendingPathComponent(fileName);
+    const auto data =
+        NSKeyedArchiver::archivedDataWithRootObject(storableText(TextEditorView->attributedText()), false, &error);
+    if (data && data->writeToURL(url, true, &error)) {
+      pw::consoleWrite("Attributes saved successfully.");
+      return true;
+    }
+  }
+  pw::consoleWrite("Error saving attributes: " + error.description());
+  return false;
+}
+
+void TextEditViewController::hideSaveSheet() {
+  KeyBoardHideBt->setHidden(true);
+  SaveViewBack->setHidden(true);
 }
 
 void TextEditViewController::applyNeededColour() {
@@ -1152,12 +1437,37 @@ void TextEditViewController::loadAttributes() {
     if (const auto* text = std::get_if<NSAttributedString>(&decoded)) {
       TextEditorView->setAttributedText(*text);
       pw::consoleWrite("Attributes loaded successfully.");
+      replaceSeedWithLoadedText();
     } else if (const auto* failure = std::get_if<NSError>(&decoded)) {
       pw::consoleWrite("Error loading attributes: " + failure->description());
+      // A file that holds text rather than an archive (a save whose archive
+      // step failed, a file put there by hand) shows that text, so that a
+      // later save keeps it instead of storing an empty document.
+      if (const auto plain = pw::decodeText(data->bytes(), NSUTF8StringEncoding)) {
+        TextEditorView->setText(*plain);
+        replaceSeedWithLoadedText();
+      }
     }
     // Another kind of root, or none, is ignored.
   }
   EditBt->setHidden(TextEditorView->text().empty());
+}
+
+void TextEditViewController::replaceSeedWithLoadedText() {
+  AppData& shared = AppData::shared();
+  // An editor that restores the shared state (set-up step 29, which depends
+  // on exactly this test) keeps the restored history as it is.
+  if (shared.textViewText && shared.textsizeselected) return;
+  // Only the seed of the set-up is in this screen's history while it loads.
+  if (textHistory.size() != 1) return;
+  const NSAttributedString loaded = TextEditorView->attributedText();
+  textHistory.front() = loaded;
+  currentIndex = 0;
+  // Without restored state the shared history holds only seeds: this
+  // editor's own and those of editors that were never edited. The loaded
+  // text takes their place, so both histories start from the file's text.
+  shared.textHistory.assign(1, loaded);
+  shared.currentIndex = 0;
 }
 
 // With a bare caret the empty selection is replaced by itself: the text
@@ -1179,13 +1489,9 @@ void TextEditViewController::dismissPresentedThen(std::function<void()> then) {
   if (then) then();
 }
 
-void TextEditViewController::textFieldDidBeginEditing_(UITextField* /*textField*/) {
-  // Shows the keyboard-dismiss button over the keyboard.
-}
+void TextEditViewController::textFieldDidBeginEditing_(UITextField* /*textField*/) { KeyBoardHideBt->setHidden(false); }
 
-void TextEditViewController::textFieldDidEndEditing_(UITextField* /*textField*/) {
-  // Refills an emptied title field from the file name.
-}
+void TextEditViewController::textFieldDidEndEditing_(UITextField* /*textField*/) { KeyBoardHideBt->setHidden(false); }
 
 NSInteger TextEditViewController::tableView_numberOfRowsInSection_(UITableView* /*tableView*/, NSInteger /*section*/) {
   // The font list, the More and Folder menus and the language or style list
@@ -1315,8 +1621,20 @@ std::optional<CGSize> TextEditViewController::collectionView_layout_sizeForItemA
 }
 
 void TextEditViewController::documentPicker_didPickDocumentsAtURLs_(
-    const Ref<UIDocumentPickerViewController>& /*picker*/, const std::vector<NSURL>& /*urls*/) {
-  // Reads the picked text file into the editor.
+    const Ref<UIDocumentPickerViewController>& /*picker*/, const std::vector<NSURL>& urls) {
+  if (urls.empty()) return;
+  NSStringEncoding encoding{};
+  const auto text = pw::stringWithContentsOfURL(urls.front(), &encoding);
+  if (!text) {
+    pw::consoleWrite("Error: Unable to read file contents.");
+    return;
+  }
+  // Plain text in the view's own font and colour: the formatting goes. No
+  // history entry, no statistics, nothing stored until the user saves.
+  TextEditorView->setText(*text);
+  TextEditorPlaceHolder->setHidden(true);
+  SaveBt->setEnabled(true);
+  EditBt->setHidden(false);
 }
 
 void TextEditViewController::documentPickerWasCancelled_(const Ref<UIDocumentPickerViewController>& /*picker*/) {
@@ -1349,18 +1667,147 @@ void TextEditViewController::colourValuesChangedTo_saturation_brightness_alpha_(
   // Ignored: only picked colours count.
 }
 
-void TextEditViewController::keyboardNotificationWithNotification_(const NSNotification& /*notification*/) {
-  // Moves the text's bottom and the keyboard-dismiss button with the
-  // keyboard's new frame, over its duration and curve.
+// ---- keyboard following ---------------------------------------------------------------------------
+
+namespace {
+
+// A number of the notification's user information (a double or an
+// integer); nullopt when missing or of another kind.
+std::optional<double> userInfoNumber(const NSNotificationUserInfo& info, const std::string& key) {
+  if (const double* d = info.get<double>(key)) return *d;
+  if (const NSInteger* i = info.get<NSInteger>(key)) return static_cast<double>(*i);
+  return std::nullopt;
 }
 
-void TextEditViewController::keyboardWillShowWithNotification_(const NSNotification& /*notification*/) {
-  // Records the keyboard's height and lifts the open sheet above it.
+// Points cut toward zero to a whole number; a value with no whole form
+// (NaN, beyond the integer range) gives 0 rather than undefined behaviour.
+NSInteger truncatedPoints(CGFloat value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return 0;
+  return static_cast<NSInteger>(value);
 }
 
-void TextEditViewController::keyboardWillHideWithNotification_(const NSNotification& /*notification*/) {
-  // Puts the text area and the keyboard-dismiss button back where the
-  // set-up found them.
+// The shared part of two rectangles when they overlap with some area.
+std::optional<CGRect> rectIntersection(const CGRect& a, const CGRect& b) {
+  const CGFloat x0 = std::max(a.minX(), b.minX());
+  const CGFloat y0 = std::max(a.minY(), b.minY());
+  const CGFloat x1 = std::min(a.maxX(), b.maxX());
+  const CGFloat y1 = std::min(a.maxY(), b.maxY());
+  if (!(x1 > x0 && y1 > y0)) return std::nullopt;
+  return CGRectMake(x0, y0, x1 - x0, y1 - y0);
+}
+
+// A length as a decimal number the way the runtime prints one: "508.0",
+// "12.5".
+std::string decimalPoints(CGFloat value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, ec == std::errc() ? end : buffer);
+  if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+}  // namespace
+
+void TextEditViewController::keyboardNotificationWithNotification_(const NSNotification& notification) {
+  const NSNotificationUserInfo& info = notification.userInfo;
+  if (info.empty()) return;
+  const CGRect* end = info.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
+  const CGFloat top = end ? end->minY() : 0;
+  const CGFloat height = end ? end->height() : 0;
+  const double duration = userInfoNumber(info, UIKeyboardAnimationDurationUserInfoKey).value_or(0);
+  const NSInteger* curve = info.get<NSInteger>(UIKeyboardAnimationCurveUserInfoKey);
+
+  // A keyboard that ends below the screen leaves the button at the bottom.
+  KeyBoardHideButtonBottom->setConstant(UIScreen::mainScreen()->bounds().height() <= top ? 0 : height);
+  SearchViewBackBottom->setConstant(height - 25);
+  keybordheight = truncatedPoints(height);
+  screenWidth = truncatedPoints(screenSize.width);
+  screenHeight = truncatedPoints(screenSize.height);
+  TextEditorViewBottom->setConstant(KeyBoardHideButtonBottom->constant() + keyboardScreenAdjustment() -
+                                    KeyBoardHideBt->frame().height());
+  GoToLineViewBottom->setConstant(height);
+  AlertView->setHidden(true);
+  StatisticsView->setHidden(true);
+  if (SaveViewBack->isHidden()) {
+    if (!SearchView->isHidden() && SearchTextField->isEditing()) {
+      KeyBoardHideBt->setHidden(true);
+      SearchViewBackBottom->setConstant(height);
+      TextEditorView->setTextContainerInset(UIEdgeInsetsMake(0, 0, SearchViewBack->frame().height(), 0));
+    } else if (!GoToLineViewBack->isHidden() && GoToLineTextField->isEditing()) {
+      KeyBoardHideBt->setHidden(true);
+    } else {
+      KeyBoardHideBt->setHidden(false);
+      setNormalTextInset();
+    }
+  } else {
+    // The open save sheet rides on the keyboard.
+    TextEditorViewBottom->setConstant(0);
+    SaveViewBack->setHidden(false);
+    KeyBoardHideBt->setHidden(true);
+    SaveViewBottom->setConstant(height);
+  }
+  // The curve number goes in as the options value, unchanged.
+  const auto options = static_cast<UIViewAnimationOptions>(curve ? *curve : 0);
+  UIView::animate(duration, 0, options, [root = view()] { root->layoutIfNeeded(); });
+}
+
+void TextEditViewController::keyboardWillShowWithNotification_(const NSNotification& notification) {
+  const CGRect* end = notification.userInfo.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
+  const auto duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  if (!end || !duration) return;
+  const CGRect keyboard = view()->convertRectFromView(*end, nullptr);
+  const CGRect textFrame = TextEditorView->frame();
+  const std::optional<CGRect> overlap = rectIntersection(textFrame, keyboard);
+  if (!overlap) return;
+  UIView::animate(*duration, [&] {
+    CGRect button = KeyBoardHideBt->frame();
+    const CGFloat buttonY = view()->frame().height() - end->height() - button.height();
+    button.origin.y = buttonY;
+    KeyBoardHideBt->setFrame(button);
+    SearchViewBackBottom->setConstant(overlap->height() + 100 + button.height());
+    AlertView->setHidden(true);
+    StatisticsView->setHidden(true);
+    if (SaveViewBack->isHidden()) {
+      SearchViewBackBottom->setConstant(KeyBoardHideButtonBottom->constant());
+    } else {
+      TextEditorViewBottom->setConstant(0);
+      SaveViewBack->setHidden(false);
+      KeyBoardHideBt->setHidden(true);
+      SaveViewBottom->setConstant(static_cast<CGFloat>(keybordheight));
+    }
+    pw::consoleWrite("Keyboard Height:-" + decimalPoints(buttonY));
+  });
+}
+
+void TextEditViewController::keyboardWillHideWithNotification_(const NSNotification& notification) {
+  const auto duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  if (!duration) return;
+  UIView::animate(*duration, [this] {
+    KeyBoardHideBt->setHidden(true);
+    CGRect button = KeyBoardHideBt->frame();
+    button.origin.y = initialButtonY;
+    KeyBoardHideBt->setFrame(button);
+    CGRect text = TextEditorView->frame();
+    text.size.height = initialTextViewHeight;
+    TextEditorView->setFrame(text);
+    TextEditorViewBottom->setConstant(0);
+  });
+  KeyBoardHideBt->setHidden(true);
+}
+
+CGFloat TextEditViewController::keyboardScreenAdjustment() const {
+  const NSInteger w = screenWidth;
+  const NSInteger h = screenHeight;
+  if (w <= 414 && h <= 736) return 0;
+  if (w < 768 || h < 1024) {
+    return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::pad ? -20 : -34;
+  }
+  if (w == 768 && h == 1024) return 0;
+  return -10;
+}
+
+void TextEditViewController::setNormalTextInset() {
+  TextEditorView->setTextContainerInset(UIEdgeInsetsMake(6, 0, 6, 0));
 }
 
 void TextEditViewController::speechSynthesizer_didFinishSpeechUtterance_(

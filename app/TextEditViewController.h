@@ -196,6 +196,12 @@ namespace pw {
 bool pushSnapshot(std::vector<NSAttributedString>& history, NSInteger& index, const NSAttributedString& candidate);
 // Words of a text: the pieces between U+0020 spaces, empty pieces dropped.
 NSInteger spaceSeparatedWordCount(std::u16string_view text);
+// Whether a typed name can name a document directly in Documents: not blank
+// once spaces and tabs are trimmed from both ends (line breaks count as
+// content), no "/" and no NUL, and not starting with "." (so neither "." nor
+// ".." nor a name the library's listing hides). The save sheet enables its
+// Save button by it and the save refuses what it refuses.
+bool isValidDocumentName(std::u16string_view name);
 }  // namespace pw
 
 // ---- the screen ----------------------------------------------------------------------------
@@ -424,8 +430,30 @@ class TextEditViewController : public UIViewController,
   void FontStyleBt_(const Ref<UIButton>& sender);
   void ColorPickerViewAlphaSlider_(const Ref<UISlider>& sender);
   void TextSizeSlider_(const Ref<UISlider>& sender);
+  // The save from the save sheet: a new file under a unique name, an
+  // overwrite of the opened file, or a move of it to the typed name; then a
+  // new library screen. AppData is reset only when the text was stored.
   void saveDocument();
-  void renameDocument(const NSString& oldName, const NSString& newName);
+  // Moves Documents/oldName to Documents/newName and archives the text
+  // there. True when the text was stored.
+  bool renameDocument(const NSString& oldName, const NSString& newName);
+  // Writes Documents/fileName atomically: a keyed archive of the text view's
+  // attributed text. True when written.
+  bool saveAttributes(const NSString& fileName);
+  // Hides KeyBoardHideBt and SaveViewBack.
+  void hideSaveSheet();
+  // Enables SaveViewSaveBt exactly when the name field holds a name a
+  // document can take (pw::isValidDocumentName).
+  void checkSaveName();
+  // The decision before a save. No interstitial applies yet: the
+  // continuation runs at the next main-queue turn.
+  void loadInterstitialBeforeAction();
+  // Ends the wait for the interstitial and runs Global::pendingAdAction
+  // ("btnsave": saveDocument).
+  void continueAfterInterstitial();
+  // Runs the operation on the main queue, keeping the screen alive until it
+  // has run.
+  void runOnMainQueue(std::function<void(TextEditViewController&)> operation);
   void applyNeededColour();
   // Colours the formatting scope (the selection when it holds a character,
   // else the whole text) in the chosen font at the size: the family
@@ -472,7 +500,8 @@ class TextEditViewController : public UIViewController,
   // chosen font and marks the row.
   void didSelectFontRow(const NSIndexPath& indexPath, UITableView* tableView);
   // Reads Documents/selectedFileName into the text view when a file was
-  // opened; then shows EditBt exactly when the text is not empty.
+  // opened (a file that is not a keyed archive but valid UTF-8 shows as
+  // plain text); then shows EditBt exactly when the text is not empty.
   void loadAttributes();
   // The system picker's colour over the selection alone; fonts stay.
   void applyPickedColour(const Ref<UIColorPickerViewController>& picker);
@@ -583,6 +612,22 @@ class TextEditViewController : public UIViewController,
   void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
   void applyContentState();
   void applyLayoutConstants();
+  // ---- document files ----
+  std::optional<NSURL> documentsURL() const;
+  // True when Documents/name exists and is a folder.
+  bool isFolderInDocuments(const NSString& name) const;
+  void createDocument(const NSString& typedName, bool refused);
+  void overwriteDocument(const NSString& fileName, bool refused);
+  void renameOpenedDocument(const NSString& typedName, bool refused);
+  // The end of every save: the library pushed; AppData reset when stored.
+  void finishSave(bool stored);
+  // After a load by an editor that restores nothing from AppData: the loaded
+  // text becomes the one entry of both histories.
+  void replaceSeedWithLoadedText();
+  // ---- keyboard ----
+  // The screen adjustment of the text's bottom by screen size and idiom.
+  CGFloat keyboardScreenAdjustment() const;
+  void setNormalTextInset();
   void selectFormattingTab(const Ref<UIButton>& sender, const Ref<UIView>& panel);
   // ---- formatting ----
   // Where the selection stands once a formatting operation has given the

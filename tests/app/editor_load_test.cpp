@@ -47,13 +47,17 @@ TEST_F(EditorLoad, ShowsTheFilesTextAndItsCount) {
   EXPECT_EQ(count("Attributes loaded successfully."), 2);
 }
 
-TEST_F(EditorLoad, LoadingPushesNothingSoTheFirstUndoShowsTheTextBeforeTheFile) {
+TEST_F(EditorLoad, TheLoadedTextIsWhereTheFirstUndoReturns) {
   launch();
   writeDocument("notes.txt", NSAttributedString(u"saved"));
   open("notes.txt");
+  EXPECT_FALSE(editor()->UndoBt->isEnabled());
   typeInDocument("!");
   ASSERT_TRUE(h().tap("UndoBt"));
-  EXPECT_EQ(documentText(), "");
+  EXPECT_EQ(documentText(), "saved");
+  // Nothing before the file's text to go back to.
+  EXPECT_FALSE(editor()->UndoBt->isEnabled());
+  EXPECT_EQ(editor()->textHistory, AppData::shared().textHistory);
 }
 
 TEST_F(EditorLoad, TheFileGoesOverRestoredTextAndTheRestoredStateStays) {
@@ -71,27 +75,30 @@ TEST_F(EditorLoad, TheFileGoesOverRestoredTextAndTheRestoredStateStays) {
   EXPECT_EQ(labelText(editor()->FileDescriptionLbl), "May 05, 09:30 Tue | 1 words");
 }
 
-TEST_F(EditorLoad, UnreadableFilesLeaveTheTextAsItWas) {
+TEST_F(EditorLoad, UnreadableFilesLeaveTheTextAsItWasUnlessTheyHoldText) {
   launch();
   std::filesystem::create_directories(h().documentsPath());
   std::ofstream(h().documentsPath() + "/plain.txt") << "not an archive";
   writeDocument("empty.txt", NSAttributedString());
   auto plainRoot = NSKeyedArchiver::archivedDataWithRootObject(NSString(u"a plain string"), false);
   ASSERT_TRUE(plainRoot->writeToURL(NSURL::fileURLWithPath(h().documentsPath() + "/string.txt"), true));
+  std::ofstream(h().documentsPath() + "/binary.txt") << std::string("\xff\xfe\x00x", 4);
   struct Case {
     const char* file;
     bool reportsError;
+    const char* shown;  // a file of UTF-8 text that is no archive shows as plain text
   };
-  for (const auto& c : std::vector<Case>{{"missing.txt", true},
-                                         {"plain.txt", true},
-                                         {"../outside.txt", true},
-                                         {"string.txt", false},
-                                         {"empty.txt", false}}) {
+  for (const auto& c : std::vector<Case>{{"missing.txt", true, ""},
+                                         {"plain.txt", true, "not an archive"},
+                                         {"binary.txt", true, ""},
+                                         {"../outside.txt", true, ""},
+                                         {"string.txt", false, ""},
+                                         {"empty.txt", false, ""}}) {
     SCOPED_TRACE(c.file);
     h().clearConsole();
     open(c.file);
-    EXPECT_EQ(documentText(), "");
-    EXPECT_TRUE(editor()->EditBt->isHidden());
+    EXPECT_EQ(documentText(), c.shown);
+    EXPECT_EQ(editor()->EditBt->isHidden(), std::string(c.shown).empty());
     const auto errors = std::count_if(h().console().begin(), h().console().end(), [](const std::string& l) {
       return l.rfind("Error loading attributes: Error Domain=NSCocoaErrorDomain Code=", 0) == 0;
     });
