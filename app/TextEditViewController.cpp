@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/ColorText.h"
@@ -1010,11 +1011,17 @@ void TextEditViewController::SyntaxViewCrossBt_(const Ref<UIButton>& /*sender*/)
 }
 
 void TextEditViewController::ReadModeViewCrossBT_(const Ref<UIButton>& /*sender*/) {
-  // Closes read mode and stops speaking.
+  ReadModeViewBack->setHidden(true);
+  TextEditorView->becomeFirstResponder();
+  stopSpeaking();
 }
 
 void TextEditViewController::ReadModeViewListionBt_(const Ref<UIButton>& /*sender*/) {
-  // Reads the text aloud, or stops.
+  if (!isSpeaking) {
+    startSpeaking();
+  } else {
+    stopSpeaking();
+  }
 }
 
 void TextEditViewController::AlertViewSaveBt_(const Ref<UIButton>& /*sender*/) {
@@ -1283,7 +1290,37 @@ void TextEditViewController::applyColourInScope(const UIColor& colour) {
 }
 
 void TextEditViewController::startSpeaking() {
-  // Speaks the read-mode text with the speech synthesizer.
+  // The document's own text is spoken, not the read-mode copy.
+  const NSString text = TextEditorView->text();
+  if (text.empty()) return;
+  auto utterance = AVSpeechUtterance::speechUtteranceWithString(text);
+  utterance->rate = 0.3f;
+  speechSynthesizer->speakUtterance(std::move(utterance));
+  isSpeaking = true;
+  ReadModeViewListionBt->setSelected(true);
+}
+
+void TextEditViewController::stopSpeaking() {
+  // A stopped utterance is reported as cancelled, not finished, so the
+  // state is put back here.
+  speechSynthesizer->stopSpeakingAtBoundary(AVSpeechBoundary::Immediate);
+  isSpeaking = false;
+  ReadModeViewListionBt->setSelected(false);
+}
+
+void TextEditViewController::openReadMode() {
+  ReadModeViewTextView->setEditable(false);
+  ReadModeViewTextView->setScrollEnabled(true);
+  ReadModeViewBack->setHidden(false);
+  ReadModeViewTextView->setAttributedText(TextEditorView->attributedText());
+  ReadModeFileNameLbl->setText(FileNameLbl->text());
+  ReadModeFileDetailsLbl->setText(FileDescriptionLbl->text());
+}
+
+void TextEditViewController::openStatistics() {
+  StatisticsViewBack->setHidden(false);
+  StatisticsView->setHidden(false);
+  updateStatistics();
 }
 
 // ---- formatting -----------------------------------------------------------------------------------
@@ -1810,9 +1847,27 @@ void TextEditViewController::setNormalTextInset() {
   TextEditorView->setTextContainerInset(UIEdgeInsetsMake(6, 0, 6, 0));
 }
 
+namespace {
+// The process's main thread, which runs the run loop and every screen:
+// static initialisation runs on it.
+const std::thread::id mainThreadId = std::this_thread::get_id();
+}  // namespace
+
 void TextEditViewController::speechSynthesizer_didFinishSpeechUtterance_(
-    AVSpeechSynthesizer& /*synthesizer*/, const std::shared_ptr<AVSpeechUtterance>& /*utterance*/) {
-  // Read mode stops speaking and shows the listen button as idle.
+    AVSpeechSynthesizer& /*synthesizer*/, const std::shared_ptr<AVSpeechUtterance>& utterance) {
+  // The report touches the screen's state and views, which live on the main
+  // thread: a report from anywhere else is handled there, on a later turn.
+  if (std::this_thread::get_id() != mainThreadId) {
+    std::weak_ptr<TextEditViewController> weak = ref<TextEditViewController>();
+    DispatchQueue::main().async([weak, utterance] {
+      if (auto self = weak.lock()) {
+        self->speechSynthesizer_didFinishSpeechUtterance_(*self->speechSynthesizer, utterance);
+      }
+    });
+    return;
+  }
+  isSpeaking = false;
+  ReadModeViewListionBt->setSelected(false);
 }
 
 // ---- names for the storyboard ----------------------------------------------------------------------

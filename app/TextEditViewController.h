@@ -461,7 +461,17 @@ class TextEditViewController : public UIViewController,
   // position stays; the selection comes back, or the whole text is selected
   // when it was the scope.
   void applyColourInScope(const UIColor& colour);
+  // Speaks the editor's plain text once at rate 0.3 and selects the listen
+  // button; an empty document speaks nothing and changes nothing.
   void startSpeaking();
+  // Stops the speech at once (not at a word boundary) and deselects the
+  // listen button.
+  void stopSpeaking();
+  // The More menu's "Reader Mode": shows read mode with a copy of the
+  // formatted document (taken now, not refreshed), its title and details line.
+  void openReadMode();
+  // The More menu's "Statistics": shows the sheet with the current counts.
+  void openStatistics();
   void applyBold();
   void removeBold();
   void applyItalic();
