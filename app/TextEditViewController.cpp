@@ -16,8 +16,10 @@
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/Foundation/NSKeyedArchiver.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
+#include "platform/Foundation/NSRegularExpression.h"
 #include "platform/Foundation/NSStringExtras.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
+#include "platform/UIKit/UIAlertController.h"
 #include "platform/UIKit/UIDevice.h"
 #include "platform/UIKit/UIKeyboard.h"
 #include "platform/UIKit/UINavigationController.h"
@@ -698,19 +700,44 @@ void TextEditViewController::FileNameEditBt_(const Ref<UIButton>& /*sender*/) {
 }
 
 void TextEditViewController::SearchBt_(const Ref<UIButton>& /*sender*/) {
-  // Opens the search bar over the keyboard.
+  SearchViewBack->setHidden(false);
+  SearchView->setHidden(false);
+  AlertViewBack->setHidden(true);
+  GoToLineViewBack->setHidden(true);
+  SearchTextField->becomeFirstResponder();
 }
 
 void TextEditViewController::SearchViewSearchBt_(const Ref<UIButton>& /*sender*/) {
-  // Searches the text for the typed pattern and marks the matches.
+  markSearchMatches(fromHexText(u"#0078E5").colorWithAlphaComponent(0.5));
 }
 
+// The matches keep an explicit clear background rather than none.
 void TextEditViewController::SearchViewHideBt_(const Ref<UIButton>& /*sender*/) {
-  // Closes the search bar and clears the match highlighting.
+  SearchViewBack->setHidden(true);
+  SearchTextField->resignFirstResponder();
+  setNormalTextInset();
+  markSearchMatches(UIColor::clearColor());
 }
 
 void TextEditViewController::GoToLineViewGoBt_(const Ref<UIButton>& /*sender*/) {
-  // Selects the typed line, or alerts "Please enter a valid line number.".
+  GoToLineViewBack->setHidden(true);
+  GoToLineTextField->resignFirstResponder();
+  const std::optional<NSString> typed = GoToLineTextField->text();
+  if (!typed || typed->empty()) return refuseLineNumber(u"Please enter a valid line number.");
+  const std::optional<NSInteger> number = pw::parseWholeDecimal(*typed);
+  if (!number || *number < 1) return refuseLineNumber(u"Please enter a valid line number.");
+  const std::optional<NSRange> line = pw::lineRangeOfNumber(TextEditorView->text(), *number);
+  if (!line) return refuseLineNumber(u"Invalid line number.");
+  TextEditorView->scrollRangeToVisible({line->location, 0});
+  // Also out of formatting mode's read-only state: the line is for typing.
+  TextEditorView->setEditable(true);
+  TextEditorView->setSelectedRange(*line);
+  TextEditorView->becomeFirstResponder();
+  KeyBoardHideButtonBottom->setConstant(static_cast<CGFloat>(keybordheight));
+  GoToLineTextField->resignFirstResponder();
+  GoToLineTextField->setText(u"");
+  GoToLineViewBack->setHidden(true);
+  KeyBoardHideBt->setHidden(false);
 }
 
 void TextEditViewController::SaveBt_(const Ref<UIButton>& /*sender*/) {
@@ -1547,6 +1574,7 @@ void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tab
   if (!tableView) return;
   const NSInteger tag = tableView->tag();
   if (tag == 1 && SyntaxOrVisualStyle == 0) didSelectSyntaxRow(indexPath, tableView);
+  if (tag == 1 && SyntaxOrVisualStyle != 0) didSelectVisualStyleRow(indexPath, tableView);
   if (tag != 0 && tag != 1 && tag != 2) didSelectFontRow(indexPath, tableView);
 }
 
@@ -1601,6 +1629,129 @@ void TextEditViewController::didSelectSyntaxRow(const NSIndexPath& indexPath, UI
 void TextEditViewController::selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView) {
   runSyntaxRow(indexPath, tableView);
 }
+
+// ---- visual styles -------------------------------------------------------------------------------
+// A style colours the page's backgrounds only: no character changes, and
+// neither the file nor AppData keeps it, so a new editor starts with the
+// storyboard's backgrounds.
+
+std::optional<UIColor> TextEditViewController::markVisualStyleRow(const NSIndexPath& indexPath,
+                                                                 UITableView* tableView) {
+  if (indexPath.row < 0 || indexPath.row >= static_cast<NSInteger>(VisualStyleArray.size())) return std::nullopt;
+  for (std::size_t i = 0; i < VisualStyleSelectedArray.size(); ++i) {
+    VisualStyleSelectedArray[i].isSelected = static_cast<NSInteger>(i) != indexPath.row;
+  }
+  selectedVisualStyleIndexPath = indexPath;
+  if (tableView) tableView->reloadData();
+  return fromHexText(VisualStyleArray[static_cast<std::size_t>(indexPath.row)].StyleColor);
+}
+
+void TextEditViewController::didSelectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView) {
+  const std::optional<UIColor> colour = markVisualStyleRow(indexPath, tableView);
+  if (!colour) return;
+  TextEditorView->setBackgroundColor(*colour);
+  TextEditorViewBack->setBackgroundColor(*colour);
+  FileDeatailsView->setBackgroundColor(*colour);
+  InputTitleTextField->setBackgroundColor(*colour);
+  SyntaxViewBack->setHidden(true);
+}
+
+void TextEditViewController::selectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView) {
+  const std::optional<UIColor> colour = markVisualStyleRow(indexPath, tableView);
+  if (!colour) return;
+  TextEditorView->setBackgroundColor(*colour);
+  TextEditorViewBack->setBackgroundColor(*colour);
+  FileDeatailsView->setBackgroundColor(*colour);
+  SyntaxViewBack->setHidden(true);
+  // Adds nothing unless the document changed since the last entry.
+  saveTextHistory();
+}
+
+// ---- search and go to line -------------------------------------------------------------------------
+// The pattern is the user's own regular expression over the user's own text
+// (ICU syntax, case-insensitive, not escaped). The engine's step budget
+// bounds every search; a search cut off by it marks nothing rather than
+// part of the matches, so marks never stand for an incomplete result.
+
+bool TextEditViewController::markSearchMatches(const UIColor& mark) {
+  const std::optional<NSString> pattern = SearchTextField->text();
+  if (!pattern) return false;
+  NSMutableAttributedString text = TextEditorView->attributedText().mutableCopy();
+  const NSRange whole{0, text.length()};
+  text.removeAttribute(NSBackgroundColorAttributeName, whole);
+  NSError error;
+  const auto expression =
+      NSRegularExpression::regularExpressionWithPattern(*pattern, NSRegularExpressionCaseInsensitive, &error);
+  if (!expression) {
+    pw::consoleWrite("Error searching word: " + error.description());
+    return false;
+  }
+  std::vector<NSRange> matches;
+  const bool complete = expression->enumerateMatchesInString(
+      text.string(), whole, [&matches](const NSTextCheckingResult& match, bool*) { matches.push_back(match.range()); },
+      &error);
+  if (!complete) {
+    pw::consoleWrite("Error searching word: " + error.description());
+    return false;
+  }
+  for (const NSRange& range : matches) text.addAttribute(NSBackgroundColorAttributeName, mark, range);
+  TextEditorView->setAttributedText(text);
+  return true;
+}
+
+void TextEditViewController::openGoToLineSheet() {
+  GoToLineViewBack->setHidden(false);
+  GoToLineTextField->setKeyboardType(UIKeyboardType::numberPad);
+  GoToLineTextField->becomeFirstResponder();
+  KeyBoardHideBt->setHidden(true);
+}
+
+void TextEditViewController::refuseLineNumber(const NSString& message) {
+  auto alert = UIAlertController::alertControllerWithTitle(u"Error", message, UIAlertControllerStyle::alert);
+  alert->addAction(UIAlertAction::actionWithTitle(u"OK", UIAlertActionStyle::defaultStyle));
+  presentViewController(alert, true);
+  GoToLineTextField->becomeFirstResponder();
+  GoToLineTextField->setText(u"");
+  GoToLineViewBack->setHidden(false);
+  KeyBoardHideBt->setHidden(false);
+}
+
+namespace pw {
+
+std::optional<NSInteger> parseWholeDecimal(std::u16string_view text) {
+  std::string ascii;
+  ascii.reserve(text.size());
+  std::size_t i = 0;
+  if (!text.empty() && (text[0] == u'+' || text[0] == u'-')) {
+    if (text[0] == u'-') ascii.push_back('-');
+    i = 1;
+  }
+  if (i == text.size()) return std::nullopt;
+  for (; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+    ascii.push_back(static_cast<char>(text[i]));
+  }
+  NSInteger value = 0;
+  const auto [end, failure] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+  if (failure != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<NSRange> lineRangeOfNumber(std::u16string_view text, NSInteger number) {
+  if (number < 1) return std::nullopt;
+  std::size_t start = 0;
+  // Stops at the text's last line feed however large the number is.
+  for (NSInteger line = 1; line < number; ++line) {
+    const std::size_t feed = text.find(u'\n', start);
+    if (feed == std::u16string_view::npos) return std::nullopt;
+    start = feed + 1;
+  }
+  std::size_t end = text.find(u'\n', start);
+  if (end == std::u16string_view::npos) end = text.size();
+  return NSRange{static_cast<NSInteger>(start), static_cast<NSInteger>(end - start)};
+}
+
+}  // namespace pw
 
 CGFloat TextEditViewController::tableView_heightForRowAtIndexPath_(UITableView* /*tableView*/,
                                                                    const NSIndexPath& /*indexPath*/) {

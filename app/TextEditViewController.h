@@ -202,6 +202,14 @@ NSInteger spaceSeparatedWordCount(std::u16string_view text);
 // ".." nor a name the library's listing hides). The save sheet enables its
 // Save button by it and the save refuses what it refuses.
 bool isValidDocumentName(std::u16string_view name);
+// A typed line number: an optional "+" or "-" and one or more ASCII digits,
+// nothing else, within the signed 64-bit range.
+std::optional<NSInteger> parseWholeDecimal(std::u16string_view text);
+// Line `number` (from 1) of a text split at every line feed: where it starts
+// and its length without the line feed. A text ending in a line feed has an
+// empty last line; an empty text has one empty line. None when the text has
+// fewer lines (or the number is below 1).
+std::optional<NSRange> lineRangeOfNumber(std::u16string_view text, NSInteger number);
 }  // namespace pw
 
 // ---- the screen ----------------------------------------------------------------------------
@@ -506,6 +514,17 @@ class TextEditViewController : public UIViewController,
   // A row's select button: runs the row and marks it chosen, recording
   // nothing.
   void selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // A tap on a row of the visual-style list: marks it chosen, gives the page
+  // views and the title field the style's background and hides the list.
+  // Nothing is recorded.
+  void didSelectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // A style row's select button: marks it chosen, gives the page views (not
+  // the title field) the style's background, hides the list, then takes the
+  // screen's own history step.
+  void selectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // The opening of the go-to-line sheet (the More menu's "Go to line"): the
+  // sheet shows and its field takes the number pad.
+  void openGoToLineSheet();
   // A tap on a row of the font list: applies the row's family, makes it the
   // chosen font and marks the row.
   void didSelectFontRow(const NSIndexPath& indexPath, UITableView* tableView);
@@ -620,6 +639,19 @@ class TextEditViewController : public UIViewController,
   static CGSize mainScreenSize();
   void convertDocument(SyntaxLanguage language);
   void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // ---- visual styles ----
+  // Marks the style row chosen and reloads the list; the style's colour, or
+  // none for a row the table does not have (then nothing changes).
+  std::optional<UIColor> markVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // ---- search and go to line ----
+  // The search over the document with the field's pattern: every earlier
+  // background goes, then each match takes `mark`. False (and the text
+  // stays) when there is no pattern or it does not compile or the matching
+  // was cut off; the last two write one console line.
+  bool markSearchMatches(const UIColor& mark);
+  // The refusal of a line number: an alert, and the sheet open again with an
+  // empty field.
+  void refuseLineNumber(const NSString& message);
   void applyContentState();
   void applyLayoutConstants();
   // ---- document files ----

@@ -16,6 +16,7 @@
 #include "platform/UIKit/NSParagraphStyle.h"
 #include "platform/UIKit/UIControl.h"
 #include "platform/UIKit/UIFont.h"
+#include "platform/UIKit/UITextInputTraits.h"
 
 class UITextField;
 
@@ -81,6 +82,11 @@ class UITextField : public UIControl {
   // The return key: asks textFieldShouldReturn: and sends editingDidEndOnExit.
   bool userPressReturn();
 
+  // ---- input traits ----
+  // The keyboard the field asks for when it begins editing.
+  UIKeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(UIKeyboardType type) { keyboardType_ = type; }
+
  protected:
   void didBecomeFirstResponder() override;
   void didResignFirstResponder() override;
@@ -95,4 +101,5 @@ class UITextField : public UIControl {
   UITextBorderStyle borderStyle_ = UITextBorderStyle::none;
   Weak<UITextFieldDelegate> delegate_;
   bool editing_ = false;
+  UIKeyboardType keyboardType_ = UIKeyboardType::defaultType;
 };
