@@ -1,19 +1,28 @@
 #include "app/MyCreationViewController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <variant>
 
 #include "app/ColorText.h"
+#include "app/TextEditViewController.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSAttributedString.h"
+#include "platform/Foundation/NSCharacterSet.h"
+#include "platform/Foundation/NSData.h"
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/Foundation/NSError.h"
+#include "platform/Foundation/NSKeyedUnarchiver.h"
 #include "platform/Foundation/NSStringExtras.h"
 #include "platform/UIKit/CALayer.h"
+#include "platform/UIKit/UIActivityViewController.h"
 #include "platform/UIKit/UIDevice.h"
 #include "platform/UIKit/UIFont.h"
 #include "platform/UIKit/UIImage.h"
 #include "platform/UIKit/UIKeyboard.h"
 #include "platform/UIKit/UIScreen.h"
+#include "platform/UIKit/UINavigationController.h"
+#include "platform/UIKit/UIStoryboard.h"
 
 // ---- cells -------------------------------------------------------------------
 
@@ -324,10 +333,13 @@ CGFloat MyCreationViewController::tableView_heightForRowAtIndexPath_(UITableView
   return list ? 70 : 60;
 }
 
-void MyCreationViewController::tableView_didSelectRowAtIndexPath_(UITableView* /*tableView*/,
-                                                                 const NSIndexPath& /*indexPath*/) {
-  // A row of the list will open the read view on that file; a row of the
-  // per-file menu will run its action (Edit, Rename, Share, Delete).
+void MyCreationViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
+                                                                 const NSIndexPath& indexPath) {
+  if (tableView->tag() == 0) {
+    if (indexPath.row >= 0) openReadView(static_cast<std::size_t>(indexPath.row));
+    return;
+  }
+  runMenuRow(indexPath.row);
 }
 
 // ---- search and sort -------------------------------------------------------------
@@ -379,56 +391,332 @@ void MyCreationViewController::SearchCrossBt_() {
 
 // ---- file actions ----------------------------------------------------------------
 
+namespace {
+
+// A name that names one entry directly inside Documents: not empty, no "/"
+// or NUL, and neither "." nor "..". Anything else would reach the folder
+// itself, its parent or a subfolder.
+bool namesOneEntry(const NSString& name) {
+  return !name.empty() && name != u"." && name != u".." && name.find(u'/') == NSString::npos &&
+         name.find(u'\0') == NSString::npos;
+}
+
+}  // namespace
+
+void MyCreationViewController::openReadView(std::size_t row) {
+  ReadViewBack->setHidden(false);
+  view()->endEditing(true);
+  ReadViewTextView->setEditable(false);
+  ReadViewTextView->resignFirstResponder();
+  FileSearchTf->resignFirstResponder();
+
+  const std::vector<FileInfo>& files = shownFiles();
+  if (row >= files.size()) return;
+  // A copy: loading below must not depend on the list staying as it is.
+  const FileInfo file = files[row];
+
+  if (std::optional<NSString> dateText = formatFileDate(file.date.description())) {
+    ReadViewFileDateTime->setText(*dateText);
+    FileDateTime = std::move(*dateText);
+  } else {
+    pw::print("Failed to parse the date.");
+  }
+  FilenameLBL = file.name;
+  ReadViewFileName->setText(file.name);
+  loadAttributes(file.name);
+}
+
+void MyCreationViewController::loadAttributes(const std::optional<NSString>& name) {
+  if (!name) return;
+  const NSURL url = getDocumentsDirectory().URLByAppendingPathComponent(*name);
+  NSError error;
+  const std::optional<NSData> data = NSData::dataWithContentsOfURL(url, &error);
+  if (!data) {
+    pw::print("Error loading attributes: " + error.description());
+    return;
+  }
+  const auto decoded = NSKeyedUnarchiver::unarchivedObjectOfClasses(pw::attributedStringArchiveClasses(), *data);
+  if (const auto* failure = std::get_if<NSError>(&decoded)) {
+    pw::print("Error loading attributes: " + failure->description());
+  } else if (const auto* text = std::get_if<NSAttributedString>(&decoded)) {
+    ReadViewTextView->setAttributedText(*text);
+    pw::print("Attributes loaded successfully.");
+  }
+  // Another kind of root, or none, is ignored without a line.
+}
+
 void MyCreationViewController::btnmoreAct_() {
-  // Will open the per-file menu on FileFeatureArray for the row whose More
-  // button was tapped (its cell has already made it the current file).
+  FileFeatureView->setHidden(false);
+  MoreView->setHidden(true);
+  FileSearchTf->resignFirstResponder();
+  filelistmore = 0;
+  FileFeatureTableView->reloadData();
+  CGFloat height = 260;
+  switch (deviceClass()) {
+    case DeviceClass::smallPhone:
+      height = 190;
+      break;
+    case DeviceClass::pad:
+      height = 385;
+      break;
+    case DeviceClass::otherPhone:
+      break;
+  }
+  FileFeatureViewHeight->setConstant(height);
 }
 
 void MyCreationViewController::ReadViewMoreBt_() {
-  // Will open the per-file menu on ReadViewMoreArray for the file in the read view.
+  CGFloat height = 200;
+  switch (deviceClass()) {
+    case DeviceClass::smallPhone:
+      height = 150;
+      break;
+    case DeviceClass::pad:
+      height = 300;
+      break;
+    case DeviceClass::otherPhone:
+      break;
+  }
+  FileFeatureViewHeight->setConstant(height);
+  filelistmore = 1;
+  FileFeatureView->setHidden(false);
+  FileFeatureTableView->reloadData();
 }
 
-void MyCreationViewController::ReadViewEditBt_() {
-  // Will push an editor on the current file (its name, date text and the
-  // flag that a file is opened).
+void MyCreationViewController::runMenuRow(NSInteger row) {
+  // The read view's menu has no Edit row: its rows are those of the list's
+  // menu shifted by one.
+  const NSInteger action = filelistmore == 0 ? row : row + 1;
+  if (row < 0) return;
+  switch (action) {
+    case 0:
+      // The menu stays open beneath the editor.
+      openCurrentFileInEditor();
+      break;
+    case 1:
+      openRenameSheet();
+      break;
+    case 2:
+      shareCurrentFile();
+      break;
+    case 3:
+      askToDeleteCurrentFile();
+      break;
+    default:
+      break;
+  }
 }
+
+void MyCreationViewController::openRenameSheet() {
+  FileFeatureView->setHidden(true);
+  KeyBoardDismissBt->setHidden(true);
+  RenameViewOldFileName->setText(FilenameLBL);
+  RenameViewBack->setHidden(false);
+  filelistmore = 0;
+  RenameViewTextFeild->becomeFirstResponder();
+  FileListTableViewBottom->setConstant(0);
+  FileListTableView->setScrollEnabled(false);
+  FileListTableView->reloadData();
+  const std::optional<NSString> text = RenameViewTextFeild->text();
+  RenameViewSaveBt->setEnabled(text && !text->empty() && pw::isValidDocumentName(*text));
+}
+
+void MyCreationViewController::shareCurrentFile() {
+  pw::print("FileName:-:" + pw::toUTF8(FilenameLBL));
+  shareFile(FilenameLBL);
+  FileFeatureView->setHidden(true);
+}
+
+void MyCreationViewController::askToDeleteCurrentFile() {
+  AlertViewMessagelbl->setText(u"Do you want to Delete this File " + FilenameLBL);
+  AlertDelete = 0;
+  AlertViewBack->setHidden(false);
+  FileFeatureView->setHidden(true);
+}
+
+void MyCreationViewController::openCurrentFileInEditor() {
+  const Ref<UIStoryboard> storyboard = UIStoryboard::storyboardWithName(u"Main");
+  if (!storyboard) return;
+  const auto editor = storyboard->instantiateViewControllerWithIdentifier<TextEditViewController>(u"TextEditViewController");
+  if (!editor) return;
+  editor->selectedFileName = FilenameLBL;
+  editor->selectedFileDateTime = FileDateTime;
+  editor->textornot = 1;
+  if (const Ref<UINavigationController> navigation = navigationController()) {
+    navigation->pushViewController(editor, true);
+  }
+}
+
+void MyCreationViewController::ReadViewEditBt_() { openCurrentFileInEditor(); }
 
 void MyCreationViewController::ReadViewCrossBt_() {
-  // Will close the read view.
+  ReadViewBack->setHidden(true);
+  ReadViewTextView->setText(NSString());
 }
 
 void MyCreationViewController::RenameViewSaveBt_() {
-  // Will rename the current file to the rename field's text with ".txt".
+  const NSString oldName = FilenameLBL;
+  const NSString typed = RenameViewTextFeild->text().value_or(NSString());
+  const NSString newName = typed + u".txt";
+  pw::print("FilenameLBL:-:" + pw::toUTF8(FilenameLBL));
+  pw::print("OLDNAME:-:" + pw::toUTF8(oldName));
+  pw::print("NEW NAME:-:" + pw::toUTF8(newName));
+  // The list takes the new name only once the file has it, so a failed
+  // move does not show a rename that did not happen.
+  if (renameFile(oldName, newName)) fileList = fileListWithRenamedEntry(fileList, oldName, newName);
+
+  RenameViewBack->setHidden(true);
+  RenameViewTextFeild->resignFirstResponder();
+  FileListTableView->setScrollEnabled(true);
+  FileListTableView->reloadData();
+  RenameViewTextFeild->setText(NSString());
 }
 
 void MyCreationViewController::RenameViewCrossBt_() {
-  // Will close the rename sheet and clear its field.
+  RenameViewBack->setHidden(true);
+  FileListTableView->setScrollEnabled(true);
+  RenameViewTextFeild->resignFirstResponder();
+  RenameViewTextFeild->setText(NSString());
+}
+
+std::vector<FileInfo> MyCreationViewController::fileListWithRenamedEntry(const std::vector<FileInfo>& list,
+                                                                         const NSString& oldName,
+                                                                         const NSString& newName) {
+  std::vector<FileInfo> renamed;
+  renamed.reserve(list.size());
+  for (const FileInfo& file : list) {
+    renamed.push_back(file.name == oldName ? FileInfo{newName, 0, NSDate::now()} : file);
+  }
+  return renamed;
+}
+
+bool MyCreationViewController::renameFile(const NSString& oldName, const NSString& newName) {
+  const std::vector<NSURL> folders = fileManager.URLsForDirectory(NSDocumentDirectory, NSUserDomainMask);
+  NSError error;
+  bool moved = false;
+  // The new name comes from typing: one that would reach outside Documents
+  // or make a hidden file is refused like an invalid file name.
+  const bool refused = !namesOneEntry(oldName) || !pw::isValidDocumentName(newName);
+  if (folders.empty()) {
+    error = NSError(NSCocoaErrorDomain, NSFileNoSuchFileError);
+  } else if (refused) {
+    error = NSError(NSCocoaErrorDomain, NSFileWriteInvalidFileNameError,
+                    {{NSFilePathErrorKey, folders.front().URLByAppendingPathComponent(newName).path()}});
+  } else {
+    moved = fileManager.moveItemAtURL(folders.front().URLByAppendingPathComponent(oldName),
+                                      folders.front().URLByAppendingPathComponent(newName), &error);
+  }
+  pw::print(moved ? std::string("File renamed successfully.") : "Error renaming file: " + error.description());
+  FileListTableView->reloadData();
+  return moved;
 }
 
 void MyCreationViewController::AlertViewDeleteBt_() {
-  // Will delete the current file, or every file when the confirmation was
-  // opened by delete all.
+  if (AlertDelete == 1) {
+    deleteAllFiles();
+    FileListTableView->reloadData();
+  } else {
+    fileList = filesExcludingName(fileList, FilenameLBL);
+    deleteFile(FilenameLBL);
+    pw::print("FileName:-:" + pw::toUTF8(FilenameLBL));
+    FileListTableView->reloadData();
+  }
+  AlertViewBack->setHidden(true);
+  ReadViewBack->setHidden(true);
+  updateEmptyListMessage();
 }
 
 void MyCreationViewController::AlertViewCrossBt_() {
-  // Will close the confirmation and the per-file menu.
+  AlertViewBack->setHidden(true);
+  FileFeatureView->setHidden(true);
+}
+
+std::vector<FileInfo> MyCreationViewController::filesExcludingName(const std::vector<FileInfo>& list,
+                                                                   const NSString& name) {
+  std::vector<FileInfo> kept;
+  for (const FileInfo& file : list) {
+    if (file.name != name) kept.push_back(file);
+  }
+  return kept;
+}
+
+void MyCreationViewController::deleteFile(const NSString& name) {
+  const std::vector<NSURL> folders = fileManager.URLsForDirectory(NSDocumentDirectory, NSUserDomainMask);
+  const NSURL url = folders.empty() ? NSURL() : folders.front().URLByAppendingPathComponent(name);
+  // An empty name would name Documents itself and ".." its parent: neither
+  // is a document, so neither is removed.
+  if (folders.empty() || !namesOneEntry(name) || !fileManager.fileExistsAtPath(url.path())) {
+    pw::print("File not found at path: " + url.path());
+  } else {
+    NSError error;
+    if (fileManager.removeItemAtURL(url, &error)) {
+      pw::print("File deleted successfully.");
+    } else {
+      pw::print("Error deleting file: " + error.description());
+    }
+  }
+  FileListTableView->reloadData();
+}
+
+void MyCreationViewController::deleteAllFiles() {
+  NSError error;
+  const auto fail = [&] { pw::print("Error while deleting files: " + error.description()); };
+  const std::optional<NSURL> documents =
+      fileManager.URLForDirectory(NSDocumentDirectory, NSUserDomainMask, nullptr, false, &error);
+  if (!documents) return fail();
+  const std::optional<std::vector<NSURL>> entries =
+      fileManager.contentsOfDirectoryAtURL(*documents, {}, NSDirectoryEnumerationSkipsHiddenFiles, &error);
+  if (!entries) return fail();
+  for (const NSURL& entry : *entries) {
+    if (!fileManager.removeItemAtURL(entry, &error)) return fail();
+  }
+  fileList.clear();
+  FileListTableView->reloadData();
+}
+
+void MyCreationViewController::shareFile(const NSString& name) {
+  dismissViewController(true);
+  const NSURL url = getDocumentsDirectory().URLByAppendingPathComponent(name);
+  auto sheet = std::make_shared<UIActivityViewController>(std::vector<UIActivityItem>{url},
+                                                          std::vector<Ref<UIActivity>>{});
+  sheet->excludedActivityTypes = {UIActivityTypeAddToReadingList, UIActivityTypeAirDrop,    UIActivityTypeMail,
+                                  UIActivityTypeMessage,          UIActivityTypePostToFacebook,
+                                  UIActivityTypePostToTwitter,    UIActivityTypePrint,      UIActivityTypeOpenInIBooks};
+  if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::pad) {
+    if (const Ref<UIPopoverPresentationController> popover = sheet->popoverPresentationController()) {
+      popover->setSourceView(view());
+    }
+  }
+  presentViewController(sheet, true);
 }
 
 void MyCreationViewController::MoreBt_() {
-  // Will open the sort panel after emptying the search field and showing
-  // the whole list again.
+  MoreView->setHidden(false);
+  FileFeatureView->setHidden(true);
+  FileSearchTf->resignFirstResponder();
+  FileSearchTf->setText(NSString());
+  FileListTableView->reloadData();
+  SearchCrossView->setHidden(true);
+  updateEmptyListMessage();
 }
 
 void MyCreationViewController::DeleteAllBt_() {
-  // Will ask to confirm deleting every file.
+  pw::print("Delete All IS CALL");
+  AlertViewBack->setHidden(false);
+  AlertDelete = 1;
+  AlertViewMessagelbl->setText(u"Do you want to Delete All Files ");
+  MoreView->setHidden(true);
 }
 
 void MyCreationViewController::MoreViewAndRenameViewTap_() {
-  // Will close the panel whose dimming view was tapped.
+  MoreView->setHidden(true);
+  FileFeatureView->setHidden(true);
 }
 
-void MyCreationViewController::handleSwipeWithSender_(const Ref<UISwipeGestureRecognizer>& /*sender*/) {
-  // Will close the sort panel or the per-file menu on a downward swipe.
+void MyCreationViewController::handleSwipeWithSender_(const Ref<UISwipeGestureRecognizer>& sender) {
+  if (!sender || sender->direction() != UISwipeGestureRecognizerDirectionDown) return;
+  MoreView->setHidden(true);
+  FileFeatureView->setHidden(true);
 }
 
 void MyCreationViewController::BackBt_() {
@@ -437,57 +725,130 @@ void MyCreationViewController::BackBt_() {
   view()->endEditing(true);
 }
 
-void MyCreationViewController::loadAttributes(const std::optional<NSString>& /*name*/) {
-  // Will read the document file into the read view's text.
-}
-
-void MyCreationViewController::deleteFile(const NSString& /*name*/) {
-  // Will remove one document file.
-}
-
-void MyCreationViewController::deleteAllFiles() {
-  // Will remove every entry of the Documents directory.
-}
-
-void MyCreationViewController::shareFile(const NSString& /*name*/) {
-  // Will present the share sheet for one document file.
-}
-
-void MyCreationViewController::renameFile(const NSString& /*oldName*/, const NSString& /*newName*/) {
-  // Will move a document file to its new name.
-}
-
 // ---- keyboard and text fields ------------------------------------------------------
 
+namespace {
+
+// A number of the notification's user information, a double or a whole
+// number; nullopt when missing or of another kind.
+std::optional<double> userInfoNumber(const NSNotificationUserInfo& info, const std::string& key) {
+  if (const double* d = info.get<double>(key)) return *d;
+  if (const NSInteger* i = info.get<NSInteger>(key)) return static_cast<double>(*i);
+  return std::nullopt;
+}
+
+// Points cut toward zero; a value with no whole form (NaN, beyond the
+// integer range) gives 0.
+NSInteger truncatedPoints(CGFloat value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return 0;
+  return static_cast<NSInteger>(value);
+}
+
+// Whether two rectangles share some area (touching edges do not count).
+bool rectsIntersect(const CGRect& a, const CGRect& b) {
+  return std::min(a.maxX(), b.maxX()) > std::max(a.minX(), b.minX()) &&
+         std::min(a.maxY(), b.maxY()) > std::max(a.minY(), b.minY());
+}
+
+}  // namespace
+
 void MyCreationViewController::SaveAndRenameTextField_() {
-  // Will refilter the list, show or hide the search's clear button, enable
-  // the rename sheet's Save and refresh the empty-list message.
+  KeyBoardDismissBt->setHidden(false);
+
+  const NSString search = FileSearchTf->text().value_or(NSString());
+  filteredTableData = search.empty() ? std::vector<FileInfo>{} : filesMatchingSearch(fileList, search);
+  FileListTableView->reloadData();
+  SearchCrossView->setHidden(search.empty());
+
+  // Blanks alone name nothing; a name that would leave Documents or hide
+  // the file is refused as well.
+  const NSString rename = RenameViewTextFeild->text().value_or(NSString());
+  RenameViewSaveBt->setEnabled(!pw::trimming(rename, NSCharacterSet::whitespaceCharacterSet()).empty() &&
+                               pw::isValidDocumentName(rename));
+
+  updateEmptyListMessage();
 }
 
 void MyCreationViewController::KeyBoardDismissBt_() {
-  // Will hide the dismiss button and end editing in the search field.
+  KeyBoardDismissBt->setHidden(true);
+  FileSearchTf->resignFirstResponder();
 }
 
 void MyCreationViewController::textFieldDidBeginEditing_(UITextField* /*textField*/) {
-  // Will show the keyboard-dismiss button.
+  KeyBoardDismissBt->setHidden(false);
 }
 
 void MyCreationViewController::textFieldDidEndEditing_(UITextField* /*textField*/) {
-  // Will hide the keyboard-dismiss button.
+  KeyBoardDismissBt->setHidden(true);
 }
 
-void MyCreationViewController::keyboardWillShowWithNotification_(const NSNotification& /*notification*/) {
-  // Will move the dismiss button over the keyboard and the list's bottom
-  // edge above it.
+void MyCreationViewController::keyboardWillShowWithNotification_(const NSNotification& notification) {
+  const CGRect* end = notification.userInfo.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
+  const std::optional<double> duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  if (!end || !duration) return;
+  const CGRect keyboard = view()->convertRectFromView(*end, nullptr);
+  // The field's frame as it reports it, in its container's coordinates.
+  if (!rectsIntersect(FileSearchTf->frame(), keyboard)) return;
+
+  UIView::animate(*duration, [this, height = end->height()] {
+    CGRect button = KeyBoardDismissBt->frame();
+    const CGFloat buttonY = view()->frame().height() - height - button.height();
+    button.origin.y = buttonY;
+    KeyBoardDismissBt->setFrame(button);
+    KeyBoardDismissBt->setHidden(false);
+    const bool renameSheetUp = !RenameViewBack->isHidden();
+    if (!renameSheetUp && !RenameViewTextFeild->isEditing()) {
+      FileListTableViewBottom->setConstant(static_cast<CGFloat>(keybordheight) - 34);
+    } else if (!renameSheetUp) {
+      FileListTableViewBottom->setConstant(KeyBoardDismissBtBottom->constant() - 34);
+      KeyBoardDismissBt->setHidden(false);
+    } else {
+      FileListTableViewBottom->setConstant(0);
+      KeyBoardDismissBt->setHidden(true);
+    }
+    pw::print("Keyboard Height:-" + pw::describeDouble(buttonY));
+  });
 }
 
-void MyCreationViewController::keyboardWillHideWithNotification_(const NSNotification& /*notification*/) {
-  // Will put the dismiss button and the list's bottom edge back.
+void MyCreationViewController::keyboardWillHideWithNotification_(const NSNotification& notification) {
+  const std::optional<double> duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  if (!duration) return;
+  UIView::animate(*duration, [this] {
+    KeyBoardDismissBt->setHidden(true);
+    KeyBoardDismissBtBottom->setConstant(static_cast<CGFloat>(keybordheight));
+    CGRect button = KeyBoardDismissBt->frame();
+    button.origin.y = initialButtonY;
+    KeyBoardDismissBt->setFrame(button);
+    FileListTableViewBottom->setConstant(0);
+  });
 }
 
-void MyCreationViewController::keyboardNotificationWithNotification_(const NSNotification& /*notification*/) {
-  // Will follow the keyboard's frame with the list, the rename sheet and the
-  // dismiss button.
+void MyCreationViewController::keyboardNotificationWithNotification_(const NSNotification& notification) {
+  const NSNotificationUserInfo& info = notification.userInfo;
+  if (info.empty()) return;
+  const CGRect* end = info.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
+  const double duration = userInfoNumber(info, UIKeyboardAnimationDurationUserInfoKey).value_or(0);
+  const NSInteger* curve = info.get<NSInteger>(UIKeyboardAnimationCurveUserInfoKey);
+  // Without an end frame the keyboard counts as gone: height 0.
+  const CGFloat height = end ? end->height() : 0;
+
+  if (const Ref<NSLayoutConstraint> bottom = KeyBoardDismissBtBottom.get()) {
+    const bool leaving = !end || end->minY() >= UIScreen::mainScreen()->bounds().height();
+    bottom->setConstant(leaving ? 0 : height);
+  }
+  if (RenameViewBack->isHidden()) {
+    FileListTableViewBottom->setConstant(end ? height - 34 : 0);
+    KeyBoardDismissBt->setHidden(false);
+  } else {
+    FileListTableViewBottom->setConstant(0);
+    KeyBoardDismissBt->setHidden(true);
+    RenameViewBottom->setConstant(height);
+  }
+  keybordheight = truncatedPoints(height);
+
+  // The curve number goes in as the options value itself.
+  const auto options = static_cast<UIViewAnimationOptions>(curve ? static_cast<std::uint64_t>(*curve) : 0);
+  UIView::animate(duration, 0, options, [root = view()] { root->layoutIfNeeded(); });
 }
 
 PW_REGISTER_CLASS(MyCreationViewController, UIViewController, c) {

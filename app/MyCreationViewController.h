@@ -217,11 +217,25 @@ class MyCreationViewController : public UIViewController,
   void MoreViewAndRenameViewTap_();
   void handleSwipeWithSender_(const Ref<UISwipeGestureRecognizer>& sender);
   void BackBt_();
+  // Shows Documents/name in the read view's text; no name does nothing.
   void loadAttributes(const std::optional<NSString>& name);
+  // Removes Documents/name. A name that is no single entry of Documents
+  // (empty, ".", "..", or holding "/") counts as a file that is not there.
   void deleteFile(const NSString& name);
+  // Removes every entry of Documents that is not hidden, stopping at the
+  // first failure; fileList empties only when all went.
   void deleteAllFiles();
   void shareFile(const NSString& name);
-  void renameFile(const NSString& oldName, const NSString& newName);
+  // Moves Documents/oldName to Documents/newName and reloads the list;
+  // returns whether the file was moved. A new name that pw::isValidDocumentName
+  // refuses (it would leave Documents or hide the file) moves nothing.
+  bool renameFile(const NSString& oldName, const NSString& newName);
+  // The list with every entry named oldName replaced by a new entry named
+  // newName (size 0, the current date), in the same order.
+  std::vector<FileInfo> fileListWithRenamedEntry(const std::vector<FileInfo>& list, const NSString& oldName,
+                                                 const NSString& newName);
+  // The list without the entries named name, in the same order.
+  std::vector<FileInfo> filesExcludingName(const std::vector<FileInfo>& list, const NSString& name);
 
   // ---- keyboard and text fields ----
   void SaveAndRenameTextField_();
@@ -240,4 +254,12 @@ class MyCreationViewController : public UIViewController,
   // The list's rows: the search result while the search field holds text.
   const std::vector<FileInfo>& shownFiles() const;
   bool searchTextIsEmpty() const;
+  // The row actions of both tables.
+  void openReadView(std::size_t row);
+  void runMenuRow(NSInteger row);
+  void openRenameSheet();
+  void shareCurrentFile();
+  void askToDeleteCurrentFile();
+  // Pushes an editor on the current file.
+  void openCurrentFileInEditor();
 };

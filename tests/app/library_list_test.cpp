@@ -140,6 +140,8 @@ TEST_F(LibraryList, MoreButtonMakesItsRowTheCurrentFileAlsoInASearchResult) {
   more(secondRow);
   EXPECT_EQ(screen->FilenameLBL, u"second.txt");
   EXPECT_EQ(screen->FileDateTime, screen->formatFileDate(screen->fileList[secondRow].date.description()));
+  // The More button opened the per-file menu over the list; a tap beside it closes it.
+  screen->MoreViewAndRenameViewTap_();
 
   // A search result on display: row 0 is the only match.
   screen->FileSearchTf->setText(u"FIRST");

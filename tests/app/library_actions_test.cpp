@@ -1,0 +1,450 @@
+// The library's file actions on the device: the read view, the per-file
+// menu, the editor hand-over, rename, delete, delete all, share, and the
+// ways panels close.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/MyCreationViewController.h"
+#include "platform/UIKit/UIActivityViewController.h"
+#include "tests/app/LibraryOnDevice.h"
+
+namespace pw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<NSString>;
+
+class LibraryActions : public LibraryOnDeviceTest {
+ protected:
+  // Opens the per-file menu of a row and picks a menu row by its title.
+  void menu(const char16_t* file, const std::string& title) {
+    auto library = h().top<MyCreationViewController>();
+    ASSERT_TRUE(h().button("FileListTableView", rowOf(library, file)));
+    ASSERT_TRUE(h().tap("\"" + title + "\""));
+  }
+
+  // Renames a file through its menu row and the rename sheet, as the user does.
+  void renameThroughSheet(const char16_t* file, const std::string& typed) {
+    ASSERT_NO_FATAL_FAILURE(menu(file, "Rename"));
+    ASSERT_TRUE(h().type(typed));
+    ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+  }
+};
+
+TEST_F(LibraryActions, ARowOpensTheReadViewWhichShowsTheDocumentAndCloses) {
+  launch();
+  archive("note.txt", "hello there");
+  put("plain.txt", "not an archive");
+  auto library = openLibrary();
+
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"note.txt")));
+  EXPECT_FALSE(library->ReadViewBack->isHidden());
+  EXPECT_EQ(labelText(library->ReadViewFileName), "note.txt");
+  const auto date = library->formatFileDate(library->fileList[rowOf(library, u"note.txt")].date.description());
+  ASSERT_TRUE(date);
+  EXPECT_EQ(library->ReadViewFileDateTime->text(), date);
+  EXPECT_EQ(library->ReadViewTextView->text(), u"hello there");
+  EXPECT_FALSE(library->ReadViewTextView->isEditable());
+  EXPECT_EQ(library->FilenameLBL, u"note.txt");
+  EXPECT_EQ(library->FileDateTime, *date);
+  EXPECT_TRUE(logged("Attributes loaded successfully."));
+
+  ASSERT_TRUE(h().tap("ReadViewCrossBt"));
+  EXPECT_TRUE(library->ReadViewBack->isHidden());
+  EXPECT_EQ(library->ReadViewTextView->text(), u"");
+
+  // A file that is no keyed archive: its name and date, an error line, the text left empty.
+  h().clearConsole();
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"plain.txt")));
+  EXPECT_EQ(labelText(library->ReadViewFileName), "plain.txt");
+  EXPECT_TRUE(logged("Error loading attributes: ")) << h().consoleText();
+  EXPECT_EQ(library->ReadViewTextView->text(), u"");
+}
+
+TEST_F(LibraryActions, EditFromTheReadViewOrTheMenuHandsTheFileAndItsDateTextToTheEditor) {
+  launch();
+  archive("note.txt", "hello there");
+  auto library = openLibrary();
+  const long long row = rowOf(library, u"note.txt");
+  const NSString rowDate = *library->formatFileDate(library->fileList[row].date.description());
+
+  ASSERT_TRUE(h().row("FileListTableView", row));
+  ASSERT_TRUE(h().tap("ReadViewEditBt"));
+  auto opened = editor();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->selectedFileName, NSString(u"note.txt"));
+  EXPECT_EQ(opened->selectedFileDateTime, rowDate);
+  EXPECT_EQ(opened->textornot, 1);
+  EXPECT_EQ(documentText(), "hello there");
+  // The library stays as it was beneath the editor.
+  EXPECT_FALSE(library->ReadViewBack->isHidden());
+
+  // The menu's Edit, from a row's More button, with the date text the row shows.
+  auto second = openLibrary();
+  ASSERT_TRUE(h().button("FileListTableView", rowOf(second, u"note.txt")));
+  EXPECT_FALSE(second->FileFeatureView->isHidden());
+  ASSERT_TRUE(h().row("FileFeatureTableView", 0));
+  opened = editor();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->selectedFileDateTime, rowDate);
+  EXPECT_EQ(documentText(), "hello there");
+  EXPECT_FALSE(second->FileFeatureView->isHidden());
+}
+
+struct MenuHeightCase {
+  const char* device;
+  CGFloat fromRow;
+  CGFloat fromReadView;
+};
+
+class LibraryMenuHeight : public LibraryActions, public ::testing::WithParamInterface<MenuHeightCase> {};
+
+TEST_P(LibraryMenuHeight, TheMenuTakesTheDeviceClassHeightAndItsRows) {
+  launch({.device = GetParam().device});
+  archive("a.txt", "a");
+  auto library = openLibrary();
+
+  ASSERT_TRUE(h().button("FileListTableView", 0));
+  EXPECT_EQ(library->FileFeatureViewHeight->constant(), GetParam().fromRow);
+  EXPECT_EQ(library->filelistmore, 0);
+  EXPECT_EQ(library->FileFeatureTableView->numberOfRowsInSection(0), 4);
+
+  library->MoreViewAndRenameViewTap_();
+  ASSERT_TRUE(h().row("FileListTableView", 0));
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  EXPECT_EQ(library->FileFeatureViewHeight->constant(), GetParam().fromReadView);
+  EXPECT_EQ(library->filelistmore, 1);
+  EXPECT_EQ(library->FileFeatureTableView->numberOfRowsInSection(0), 3);
+  // Its rows are Rename, Share, Delete: row 2 asks to delete, a row past them does nothing.
+  library->tableView_didSelectRowAtIndexPath_(library->FileFeatureTableView.get().get(),
+                                              NSIndexPath::indexPathForRow(3, 0));
+  EXPECT_TRUE(library->AlertViewBack->isHidden());
+  ASSERT_TRUE(h().row("FileFeatureTableView", 2));
+  EXPECT_FALSE(library->AlertViewBack->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LibraryMenuHeight,
+                         ::testing::Values(MenuHeightCase{"small", 190, 150}, MenuHeightCase{"phone", 260, 200},
+                                           MenuHeightCase{"pad", 385, 300}),
+                         [](const auto& param) { return std::string(param.param.device); });
+
+TEST_F(LibraryActions, RenameMovesTheFileAndTheEntryAndClosesTheSheet) {
+  launch();
+  archive("old.txt", "kept text");
+  archive("other.txt", "x");
+  auto library = openLibrary();
+
+  ASSERT_NO_FATAL_FAILURE(menu(u"old.txt", "Rename"));
+  EXPECT_TRUE(library->FileFeatureView->isHidden());
+  EXPECT_FALSE(library->RenameViewBack->isHidden());
+  EXPECT_EQ(labelText(library->RenameViewOldFileName), "old.txt");
+  EXPECT_TRUE(library->RenameViewTextFeild->isFirstResponder());
+  EXPECT_FALSE(library->RenameViewSaveBt->isEnabled());
+  EXPECT_FALSE(library->FileListTableView->isScrollEnabled());
+
+  const std::size_t row = static_cast<std::size_t>(rowOf(library, u"old.txt"));
+  ASSERT_TRUE(h().type("New name"));
+  EXPECT_TRUE(library->RenameViewSaveBt->isEnabled());
+  h().clearConsole();
+  ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+
+  EXPECT_EQ(h().console(), (std::vector<std::string>{"FilenameLBL:-:old.txt", "OLDNAME:-:old.txt",
+                                                     "NEW NAME:-:New name.txt", "File renamed successfully."}));
+  EXPECT_EQ(entries(), (std::set<std::string>{"New name.txt", "other.txt"}));
+  ASSERT_EQ(library->fileList.size(), 2u);
+  EXPECT_EQ(library->fileList[row].name, u"New name.txt");
+  EXPECT_EQ(library->fileList[row].size, 0u);
+  EXPECT_TRUE(library->RenameViewBack->isHidden());
+  EXPECT_FALSE(library->RenameViewTextFeild->isFirstResponder());
+  EXPECT_EQ(library->RenameViewTextFeild->text().value_or(u"?"), u"");
+  EXPECT_TRUE(library->FileListTableView->isScrollEnabled());
+  // The current file keeps the old name.
+  EXPECT_EQ(library->FilenameLBL, u"old.txt");
+
+  // A typed ".txt" is kept: the extension is always added.
+  ASSERT_NO_FATAL_FAILURE(renameThroughSheet(u"other.txt", "b.txt"));
+  EXPECT_EQ(entries(), (std::set<std::string>{"New name.txt", "b.txt.txt"}));
+
+  // The cross closes the sheet the same way and empties the field.
+  ASSERT_NO_FATAL_FAILURE(menu(u"b.txt.txt", "Rename"));
+  ASSERT_TRUE(h().type("never"));
+  ASSERT_TRUE(h().tap("RenameViewCrossBt"));
+  EXPECT_TRUE(library->RenameViewBack->isHidden());
+  EXPECT_EQ(library->RenameViewTextFeild->text().value_or(u"?"), u"");
+  EXPECT_TRUE(library->FileListTableView->isScrollEnabled());
+  EXPECT_EQ(entries(), (std::set<std::string>{"New name.txt", "b.txt.txt"}));
+}
+
+// A typed name reaches the file system only as a plain name of Documents:
+// one that would climb out, go into a folder or hide the file moves nothing.
+TEST_F(LibraryActions, ARenameToANameOutsideDocumentsOrHiddenMovesNothing) {
+  launch();
+  archive("a.txt", "a");
+  put("sub/");
+  auto library = openLibrary();
+  const std::set<std::string> before = entries();
+  const Names listed = namesOf(library->fileList);
+
+  for (const NSString& text :
+       {NSString(u"../escaped"), NSString(u"sub/inside"), NSString(u".hidden"), NSString(), NSString(u"a\0b", 3)}) {
+    SCOPED_TRACE(pw::toUTF8(text));
+    ASSERT_NO_FATAL_FAILURE(menu(u"a.txt", "Rename"));
+    library->RenameViewTextFeild->setText(text);
+    library->SaveAndRenameTextField_();
+    EXPECT_FALSE(library->RenameViewSaveBt->isEnabled());
+    h().clearConsole();
+    library->RenameViewSaveBt_();
+    EXPECT_TRUE(logged("Error renaming file: Error Domain=NSCocoaErrorDomain Code=514 ")) << h().consoleText();
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(namesOf(library->fileList), listed);
+    EXPECT_TRUE(library->RenameViewBack->isHidden());
+  }
+  EXPECT_FALSE(fs::exists(h().home() + "/escaped.txt"));
+}
+
+// A move that fails leaves the entry under its old name: the list shows no
+// rename that did not happen.
+TEST_F(LibraryActions, ARenameOntoATakenNameFailsAndKeepsBothFilesAndTheList) {
+  launch();
+  archive("a.txt", "first");
+  archive("b.txt", "second");
+  auto library = openLibrary();
+  const Names listed = namesOf(library->fileList);
+
+  ASSERT_NO_FATAL_FAILURE(renameThroughSheet(u"a.txt", "b"));
+  EXPECT_TRUE(logged("Error renaming file: Error Domain=NSCocoaErrorDomain Code=516 ")) << h().consoleText();
+  EXPECT_EQ(namesOf(library->fileList), listed);
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(LibraryActions, AfterARenameFromTheReadViewItsActionsStillNameTheOldFile) {
+  launch();
+  archive("a.txt", "a");
+  auto library = openLibrary();
+  ASSERT_TRUE(h().row("FileListTableView", 0));
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  ASSERT_TRUE(h().row("FileFeatureTableView", 0));  // Rename
+  ASSERT_TRUE(h().type("c"));
+  ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+  EXPECT_EQ(entries(), (std::set<std::string>{"c.txt"}));
+  EXPECT_EQ(labelText(library->ReadViewFileName), "a.txt");
+
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  ASSERT_TRUE(h().row("FileFeatureTableView", 2));  // Delete
+  EXPECT_EQ(labelText(library->AlertViewMessagelbl), "Do you want to Delete this File a.txt");
+  h().clearConsole();
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+  EXPECT_TRUE(logged("File not found at path: " + path("a.txt"))) << h().consoleText();
+  EXPECT_EQ(namesOf(library->fileList), Names{u"c.txt"});
+  EXPECT_EQ(entries(), (std::set<std::string>{"c.txt"}));
+}
+
+TEST_F(LibraryActions, DeleteRemovesTheFileAfterConfirmationAndClosesTheReadView) {
+  launch();
+  archive("a.txt", "a");
+  archive("b.txt", "b");
+  auto library = openLibrary();
+
+  // The delete-all prompt cancelled first: the single deletion removes one file.
+  ASSERT_TRUE(h().tap("\"Sort\""));
+  ASSERT_TRUE(h().tap("\"Delete All\""));
+  EXPECT_EQ(library->AlertDelete, 1);
+  EXPECT_TRUE(library->MoreView->isHidden());
+  ASSERT_TRUE(h().tap("AlertViewCrossBt"));
+  EXPECT_TRUE(library->AlertViewBack->isHidden());
+  EXPECT_EQ(library->AlertDelete, 1);
+
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"a.txt")));
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  ASSERT_TRUE(h().row("FileFeatureTableView", 2));
+  EXPECT_EQ(library->AlertDelete, 0);
+  EXPECT_TRUE(library->FileFeatureView->isHidden());
+  EXPECT_FALSE(library->AlertViewBack->isHidden());
+  h().clearConsole();
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+
+  EXPECT_EQ(h().console(), (std::vector<std::string>{"File deleted successfully.", "FileName:-:a.txt"}));
+  EXPECT_EQ(entries(), (std::set<std::string>{"b.txt"}));
+  EXPECT_EQ(namesOf(library->fileList), Names{u"b.txt"});
+  EXPECT_TRUE(library->AlertViewBack->isHidden());
+  EXPECT_TRUE(library->ReadViewBack->isHidden());
+
+  ASSERT_NO_FATAL_FAILURE(menu(u"b.txt", "Delete"));
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+  EXPECT_TRUE(library->fileList.empty());
+  auto message = std::dynamic_pointer_cast<UILabel>(library->FileListTableView->backgroundView());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text(), NSString(u"There is no file created yet."));
+}
+
+TEST_F(LibraryActions, DeleteAllRemovesEveryEntryThatIsNotHidden) {
+  launch();
+  archive("a.txt", "a");
+  put("notes.md");
+  put("Folder/");
+  put("Folder/inner.txt");
+  put(".hidden");
+  auto library = openLibrary();
+  ASSERT_EQ(library->fileList.size(), 3u);
+
+  ASSERT_TRUE(h().tap("\"Sort\""));
+  ASSERT_TRUE(h().tap("\"Delete All\""));
+  EXPECT_EQ(labelText(library->AlertViewMessagelbl), "Do you want to Delete All Files ");
+  EXPECT_EQ(h().console(), std::vector<std::string>{"Delete All IS CALL"});
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+
+  EXPECT_EQ(entries(), std::set<std::string>{".hidden"});
+  EXPECT_TRUE(library->fileList.empty());
+  EXPECT_TRUE(library->AlertViewBack->isHidden());
+  auto message = std::dynamic_pointer_cast<UILabel>(library->FileListTableView->backgroundView());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text(), NSString(u"There is no file created yet."));
+}
+
+TEST_F(LibraryActions, ADeleteAllThatCannotListDocumentsKeepsTheList) {
+  launch();
+  archive("a.txt", "a");
+  auto library = openLibrary();
+  fs::remove_all(h().documentsPath());
+
+  library->AlertDelete = 1;
+  library->AlertViewDeleteBt_();
+  EXPECT_TRUE(logged("Error while deleting files: Error Domain=NSCocoaErrorDomain ")) << h().consoleText();
+  EXPECT_EQ(namesOf(library->fileList), Names{u"a.txt"});
+}
+
+// An empty current file would name Documents itself; nothing is removed.
+TEST_F(LibraryActions, ConfirmingWithNoCurrentFileRemovesNothing) {
+  launch();
+  archive("a.txt", "a");
+  auto library = openLibrary();
+  ASSERT_EQ(library->FilenameLBL, u"");
+
+  library->AlertViewDeleteBt_();
+  EXPECT_TRUE(logged("File not found at path: ")) << h().consoleText();
+  EXPECT_EQ(entries(), std::set<std::string>{"a.txt"});
+  for (const char16_t* name : {u"..", u"."}) {
+    library->deleteFile(name);
+    EXPECT_TRUE(fs::exists(path("a.txt")));
+  }
+}
+
+TEST_F(LibraryActions, ADeletedRowStaysInTheSearchResultUntilTheSearchChanges) {
+  launch();
+  archive("alpha.txt", "a");
+  archive("beta.txt", "b");
+  auto library = openLibrary();
+  ASSERT_TRUE(h().focus("FileSearchTf"));
+  ASSERT_TRUE(h().type("alp"));
+  ASSERT_EQ(namesOf(library->filteredTableData), Names{u"alpha.txt"});
+
+  ASSERT_TRUE(h().button("FileListTableView", 0));
+  ASSERT_TRUE(h().tap("\"Delete\""));
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+  EXPECT_EQ(namesOf(library->fileList), Names{u"beta.txt"});
+  EXPECT_EQ(library->FileListTableView->numberOfRowsInSection(0), 1);
+
+  h().clearConsole();
+  ASSERT_TRUE(h().row("FileListTableView", 0));
+  EXPECT_EQ(labelText(library->ReadViewFileName), "alpha.txt");
+  EXPECT_FALSE(labelText(library->ReadViewFileDateTime).empty());
+  EXPECT_TRUE(logged("Error loading attributes: ")) << h().consoleText();
+}
+
+struct ShareCase {
+  const char* device;
+  bool anchored;
+};
+
+class LibraryShare : public LibraryActions, public ::testing::WithParamInterface<ShareCase> {};
+
+TEST_P(LibraryShare, ShareOffersTheFileItselfWithoutTheExcludedActivities) {
+  launch({.device = GetParam().device});
+  archive("a b.txt", "a");
+  auto library = openLibrary();
+
+  ASSERT_NO_FATAL_FAILURE(menu(u"a b.txt", "Share"));
+  ASSERT_FALSE(h().console().empty());
+  EXPECT_EQ(h().console()[0], "FileName:-:a b.txt");
+  EXPECT_TRUE(library->FileFeatureView->isHidden());
+  auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(library->navigationController()->presentedViewController());
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->activityItems().size(), 1u);
+  const NSURL* url = std::get_if<NSURL>(&sheet->activityItems()[0]);
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->path(), path("a b.txt"));
+  EXPECT_EQ(sheet->excludedActivityTypes,
+            (std::vector<UIActivityType>{UIActivityTypeAddToReadingList, UIActivityTypeAirDrop, UIActivityTypeMail,
+                                         UIActivityTypeMessage, UIActivityTypePostToFacebook,
+                                         UIActivityTypePostToTwitter, UIActivityTypePrint,
+                                         UIActivityTypeOpenInIBooks}));
+  if (GetParam().anchored) {
+    ASSERT_NE(sheet->popoverPresentationController(), nullptr);
+    EXPECT_EQ(sheet->popoverPresentationController()->sourceView(), library->view());
+    EXPECT_FALSE(sheet->popoverPresentationController()->sourceRect.has_value());
+  } else {
+    EXPECT_EQ(sheet->popoverPresentationController(), nullptr);
+  }
+  ASSERT_EQ(h().events().size(), 1u);
+  EXPECT_EQ(h().events()[0].rfind("shared file://", 0), 0u) << h().events()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LibraryShare,
+                         ::testing::Values(ShareCase{"phone", false}, ShareCase{"pad", true}),
+                         [](const auto& param) { return std::string(param.param.device); });
+
+TEST_F(LibraryActions, DimmingTapsAndDownwardSwipesCloseOnlyTheMenuAndTheSortPanel) {
+  launch();
+  archive("a.txt", "a");
+  auto library = openLibrary();
+  ASSERT_TRUE(h().row("FileListTableView", 0));
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+
+  ASSERT_TRUE(h().swipe("FileFeatureView", SwipeDirection::up));
+  EXPECT_FALSE(library->FileFeatureView->isHidden());
+  ASSERT_TRUE(h().swipe("FileFeatureView", SwipeDirection::down));
+  EXPECT_TRUE(library->FileFeatureView->isHidden());
+  EXPECT_FALSE(library->ReadViewBack->isHidden());
+
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  ASSERT_TRUE(h().tap("FileFeatureViewDismissView"));
+  EXPECT_TRUE(library->FileFeatureView->isHidden());
+  EXPECT_FALSE(library->ReadViewBack->isHidden());
+
+  ASSERT_TRUE(h().tap("ReadViewCrossBt"));
+  ASSERT_TRUE(h().tap("\"Sort\""));
+  ASSERT_TRUE(h().swipe("MoreView", SwipeDirection::down));
+  EXPECT_TRUE(library->MoreView->isHidden());
+  ASSERT_TRUE(h().tap("\"Sort\""));
+  ASSERT_TRUE(h().tap("MoreViewDismissViewFile"));
+  EXPECT_TRUE(library->MoreView->isHidden());
+}
+
+TEST_F(LibraryActions, TheSortPanelClearsASearchThatFoundNothing) {
+  launch();
+  archive("a.txt", "a");
+  auto library = openLibrary();
+  ASSERT_TRUE(h().focus("FileSearchTf"));
+  ASSERT_TRUE(h().type("zzz"));
+  auto message = std::dynamic_pointer_cast<UILabel>(library->FileListTableView->backgroundView());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text(), NSString(u"No File Found."));
+
+  ASSERT_TRUE(h().tap("\"Sort\""));
+  EXPECT_FALSE(library->MoreView->isHidden());
+  EXPECT_EQ(library->FileSearchTf->text().value_or(u"?"), u"");
+  EXPECT_FALSE(library->FileSearchTf->isFirstResponder());
+  EXPECT_TRUE(library->SearchCrossView->isHidden());
+  EXPECT_EQ(library->FileListTableView->numberOfRowsInSection(0), 1);
+  message = std::dynamic_pointer_cast<UILabel>(library->FileListTableView->backgroundView());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text().value_or(u""), u"");
+}
+
+}  // namespace
+}  // namespace pw::test
