@@ -1,4 +1,13 @@
 #include "app/Global.h"
 
-// Global has only inline static members for now; this file keeps its place
-// in the app library for the members that need a definition of their own.
+#include "platform/Device/Settings.h"
+#include "platform/Network/NetworkReachability.h"
+
+NSString Global::bannerAdUnitID() { return pw::fromUTF8(pw::serviceSettings().adsBannerUnitID); }
+
+NSString Global::interstitialAdUnitID() { return pw::fromUTF8(pw::serviceSettings().adsInterstitialUnitID); }
+
+bool Connectivity::isNetworkReachable() {
+  const auto monitor = NetworkReachability::make();
+  return monitor && monitor->isReachable();
+}

@@ -501,9 +501,7 @@ void TextEditViewController::applyLayoutConstants() {
 
 void TextEditViewController::viewDidAppear_(bool animated) {
   UIViewController::viewDidAppear_(animated);
-  // The banner under the editor is set up here on every appearance: shown
-  // and loaded when the banner switch is on and the network is reachable,
-  // else the label takes its place.
+  setUpFooterBanner();
 }
 
 // ---- text changes, statistics, history ------------------------------------------------------------
@@ -771,9 +769,98 @@ void TextEditViewController::SaveViewSaveBt_(const Ref<UIButton>& /*sender*/) {
 }
 
 void TextEditViewController::loadInterstitialBeforeAction() {
-  // No advertisement is shown before a save yet: the continuation follows at
-  // the next main-queue turn, without an overlay.
+  if (Connectivity::isNetworkReachable() && Global::fullStatus) {
+    runOnMainQueue([](TextEditViewController& editor) { editor.showAdLoadingOverlay(); });
+    // The request starts before the overlay shows. The save waits for its
+    // completion, however long the SDK takes.
+    InterstitialAd::loadWithAdUnitID(Global::interstitialAdUnitID(), AdRequest::request(),
+                                     [self = ref<TextEditViewController>()](const Ref<InterstitialAd>& ad,
+                                                                             const std::optional<NSError>& error) {
+                                       self->interstitialLoadCompletion(ad, error);
+                                     });
+    return;
+  }
   runOnMainQueue([](TextEditViewController& editor) { editor.continueAfterInterstitial(); });
+}
+
+void TextEditViewController::showAdLoadingOverlay() {
+  view()->setUserInteractionEnabled(false);
+  // The first overlay dims with the mask set at launch; from here on every
+  // overlay of the process, the app-open ones too, takes the gradient.
+  ProgressOverlay::show();
+  ProgressOverlay::setDefaultMaskType(ProgressOverlayMaskType::gradient);
+}
+
+void TextEditViewController::interstitialLoadCompletion(const Ref<InterstitialAd>& ad,
+                                                        const std::optional<NSError>& error) {
+  if (error) {
+    pw::consoleWrite("Failed to load interstitial ad with error: " + error->localizedDescription());
+    scheduleFinishAfterInterstitial();
+  } else if (ad) {
+    runOnMainQueue([ad](TextEditViewController& editor) { editor.presentLoadedInterstitial(ad); });
+  } else {
+    // Neither an advertisement nor an error: nothing to show, the save goes
+    // on as after a failed request.
+    scheduleFinishAfterInterstitial();
+  }
+}
+
+void TextEditViewController::presentLoadedInterstitial(const Ref<InterstitialAd>& ad) {
+  view()->setUserInteractionEnabled(true);
+  ProgressOverlay::dismiss();
+  interstitial = ad;
+  interstitial->setFullScreenContentDelegate(ref<TextEditViewController>());
+  interstitial->presentFromRootViewController(ref<TextEditViewController>());
+}
+
+void TextEditViewController::scheduleFinishAfterInterstitial() {
+  runOnMainQueue([](TextEditViewController& editor) {
+    ProgressOverlay::dismiss();
+    editor.runOnMainQueue([](TextEditViewController& e) { e.continueAfterInterstitial(); });
+  });
+}
+
+void TextEditViewController::adWillPresentFullScreenContent_(InterstitialAd& /*ad*/) {
+  pw::consoleWrite("interstitialWillPresentScreen");
+}
+
+void TextEditViewController::adDidRecordImpression_(InterstitialAd& /*ad*/) {
+  pw::consoleWrite("interstitialDidReceiveAd");
+}
+
+void TextEditViewController::adDidDismissFullScreenContent_(InterstitialAd& /*ad*/) {
+  scheduleFinishAfterInterstitial();
+}
+
+void TextEditViewController::ad_didFailToPresentFullScreenContentWithError_(InterstitialAd& /*ad*/,
+                                                                            const NSError& error) {
+  pw::consoleWrite("interstitial:didFailToReceiveAdWithError: " + error.localizedDescription());
+  scheduleFinishAfterInterstitial();
+}
+
+void TextEditViewController::setUpFooterBanner() {
+  if (!Connectivity::isNetworkReachable() || !Global::bannerStatus) {
+    lblBanner->setHidden(true);
+    heightOfBanner->setConstant(0);
+    return;
+  }
+  lblBanner->setHidden(false);
+  footerbanner->setDelegate(ref<TextEditViewController>());
+  footerbanner->setAdUnitID(Global::bannerAdUnitID());
+  footerbanner->setRootViewController(ref<TextEditViewController>());
+  const AdSize size = currentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(view()->frame().size.width);
+  heightOfBanner->setConstant(size.size.height);
+  footerbanner->setAdSize(size);
+  footerbanner->loadRequest(AdRequest::request());
+}
+
+void TextEditViewController::bannerViewDidReceiveAd_(BannerView& /*bannerView*/) { lblBanner->setHidden(true); }
+
+void TextEditViewController::bannerView_didFailToReceiveAdWithError_(BannerView& /*bannerView*/,
+                                                                     const NSError& error) {
+  pw::consoleWrite("bannerView didFailToReceiveAdWithError " + error.description());
+  lblBanner->setHidden(true);
+  heightOfBanner->setConstant(0);
 }
 
 void TextEditViewController::continueAfterInterstitial() {

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "app/KeywordTables.h"
+#include "platform/Ads/BannerView.h"
+#include "platform/Ads/InterstitialAd.h"
 #include "platform/AVFoundation/AVSpeechSynthesizer.h"
 #include "platform/ColorSlider/ColorSlider.h"
 #include "platform/Foundation/NSAttributedString.h"
@@ -224,7 +226,9 @@ class TextEditViewController : public UIViewController,
                                public UIDocumentPickerDelegate,
                                public UIColorPickerViewControllerDelegate,
                                public ColorSliderDelegate,
-                               public AVSpeechSynthesizerDelegate {
+                               public AVSpeechSynthesizerDelegate,
+                               public BannerViewDelegate,
+                               public FullScreenContentDelegate {
  public:
   // The storyboard's initialiser.
   TextEditViewController() = default;
@@ -271,8 +275,8 @@ class TextEditViewController : public UIViewController,
   CGFloat initialButtonY = 0;
   CGFloat initialTextViewHeight = 0;
   // The last interstitial advertisement presented, kept alive while it is on
-  // screen. A plain object until the advertising SDK offers interstitials.
-  Ref<NSObject> interstitial;
+  // screen and after it closed, until the next one replaces it.
+  Ref<InterstitialAd> interstitial;
   // The five tables, fixed for the life of the screen.
   const std::vector<NSString> ColorArray = colorTable();
   const std::vector<NSString> SyntaxlanguagesArray = languageTable();
@@ -424,9 +428,8 @@ class TextEditViewController : public UIViewController,
   IBOutlet<UIButton> ReadModeViewCrossBT;
   IBOutlet<UIButton> ReadModeViewListionBt;
   IBOutlet<UITextView> ReadModeViewTextView;
-  // banner (strong). The banner is a plain view until the advertising SDK
-  // offers its banner view.
-  IBStrongOutlet<UIView> footerbanner;
+  // banner (strong)
+  IBStrongOutlet<BannerView> footerbanner;
   IBStrongOutlet<UILabel> lblBanner;
   IBStrongOutlet<NSLayoutConstraint> heightOfBanner;
 
@@ -453,12 +456,29 @@ class TextEditViewController : public UIViewController,
   // Enables SaveViewSaveBt exactly when the name field holds a name a
   // document can take (pw::isValidDocumentName).
   void checkSaveName();
-  // The decision before a save. No interstitial applies yet: the
-  // continuation runs at the next main-queue turn.
+  // The decision before a save: with the network reachable and the
+  // interstitial switch on, the overlay (next turn) and an interstitial
+  // request; otherwise the continuation at the next main-queue turn.
   void loadInterstitialBeforeAction();
+  // Blocks the editor's touches and shows the overlay; every later overlay
+  // of the process takes the gradient mask.
+  void showAdLoadingOverlay();
+  // The request's outcome: an error (or nothing at all) finishes without an
+  // advertisement, an interstitial is presented on the next turn.
+  void interstitialLoadCompletion(const Ref<InterstitialAd>& ad, const std::optional<NSError>& error);
+  // Touches back, overlay gone, then the interstitial is kept and shown
+  // from the editor, which hears its full-screen callbacks.
+  void presentLoadedInterstitial(const Ref<InterstitialAd>& ad);
+  // The finish: a task that dismisses the overlay and queues the
+  // continuation.
+  void scheduleFinishAfterInterstitial();
   // Ends the wait for the interstitial and runs Global::pendingAdAction
   // ("btnsave": saveDocument).
   void continueAfterInterstitial();
+  // At every appearance: with the network reachable and the banner switch
+  // on, the label shows and a banner of the adaptive height is requested;
+  // otherwise the label hides and the area collapses to height 0.
+  void setUpFooterBanner();
   // Runs the operation on the main queue, keeping the screen alive until it
   // has run.
   void runOnMainQueue(std::function<void(TextEditViewController&)> operation);
@@ -625,6 +645,14 @@ class TextEditViewController : public UIViewController,
   void keyboardNotificationWithNotification_(const NSNotification& notification);
   void keyboardWillShowWithNotification_(const NSNotification& notification);
   void keyboardWillHideWithNotification_(const NSNotification& notification);
+  // banner
+  void bannerViewDidReceiveAd_(BannerView& bannerView) override;
+  void bannerView_didFailToReceiveAdWithError_(BannerView& bannerView, const NSError& error) override;
+  // interstitial
+  void adWillPresentFullScreenContent_(InterstitialAd& ad) override;
+  void adDidRecordImpression_(InterstitialAd& ad) override;
+  void adDidDismissFullScreenContent_(InterstitialAd& ad) override;
+  void ad_didFailToPresentFullScreenContentWithError_(InterstitialAd& ad, const NSError& error) override;
   // speech
   void speechSynthesizer_didFinishSpeechUtterance_(AVSpeechSynthesizer& synthesizer,
                                                    const std::shared_ptr<AVSpeechUtterance>& utterance) override;

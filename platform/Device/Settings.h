@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the platform's small services (speech, printing, the persistent
-// store), read from a plain text file of `key = value` lines. `#` starts a
+// store, the network and the advertisements), read from a plain text file of `key = value` lines. `#` starts a
 // comment, blank lines are skipped. Every key can be overridden by an
 // environment variable named PENWICK_ + the key upper-cased with dots turned
 // into underscores (`speech.backend` -> PENWICK_SPEECH_BACKEND). An unknown
@@ -42,6 +42,23 @@ struct ServiceSettings {
   // Fault injection for the persistent store: loading or saving fails.
   bool storeFailLoad = false;
   bool storeFailSave = false;
+
+  // ---- network and advertising ----
+  // Whether the network is reachable. The simulated device has none unless
+  // the settings give it one, so by default no advertisement is requested.
+  bool networkReachable = false;
+  // The app's ad unit identifiers, as the advertising network issues them.
+  std::string adsBannerUnitID = "ca-app-pub-0000000000000000/0000000002";
+  std::string adsInterstitialUnitID = "ca-app-pub-0000000000000000/0000000003";
+  // What a banner request gets: an advertisement, or a failure (no fill).
+  enum class AdBannerOutcome { Fill, Fail };
+  AdBannerOutcome adsBanner = AdBannerOutcome::Fill;
+  // What an interstitial gets: an advertisement, a failed load (no fill),
+  // or an advertisement that then fails to show.
+  enum class AdInterstitialOutcome { Fill, Fail, FailPresent };
+  AdInterstitialOutcome adsInterstitial = AdInterstitialOutcome::Fill;
+  // How long an advertisement request takes on the clock, in seconds.
+  double adsLoadSeconds = 1.0;
 };
 
 struct SettingsError {
