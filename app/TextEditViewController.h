@@ -496,6 +496,11 @@ class TextEditViewController : public UIViewController,
   // A row's select button: runs the row and marks it chosen, recording
   // nothing.
   void selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // A tap on a row of the visual-style list: marks it and colours the page
+  // and the title field.
+  void didSelectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // A visual-style row's select button: marks it and colours the page.
+  void selectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
   // A tap on a row of the font list: applies the row's family, makes it the
   // chosen font and marks the row.
   void didSelectFontRow(const NSIndexPath& indexPath, UITableView* tableView);
@@ -508,7 +513,18 @@ class TextEditViewController : public UIViewController,
   // The family's font (the system font when no font has that name) at the
   // slider's size rounded to a whole number, over the formatting scope.
   void applyFont(const NSString& family);
+  // Dismisses whatever this screen presents (and what that presents), one
+  // screen at a time, then runs `then` once, when nothing is presented.
   void dismissPresentedThen(std::function<void()> then);
+  // The document picker for text files in import mode, this screen its
+  // delegate.
+  void presentDocumentPicker();
+  // The print dialog for the text view as laid out, job "Print Job".
+  void printDocument();
+  // The More menu's sheets and read mode, as their rows open them.
+  void openGoToLineSheet();
+  void openStatisticsSheet();
+  void openReadMode();
   void updateStatistics();
   void updateUndoRedoButtons();
   void saveTextHistory();
@@ -608,6 +624,12 @@ class TextEditViewController : public UIViewController,
 
  private:
   static CGSize mainScreenSize();
+  // The screen this one's presentation goes through (its outermost
+  // container) presents: what it presents, or null.
+  Ref<UIViewController> screenPresentedOverThis() const;
+  // The menus' row actions, by list.
+  void didSelectMoreRow(NSInteger row);
+  void didSelectFolderRow(NSInteger row);
   void convertDocument(SyntaxLanguage language);
   void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
   void applyContentState();
