@@ -557,7 +557,14 @@ class TextEditViewController : public UIViewController,
   // The family's font (the system font when no font has that name) at the
   // slider's size rounded to a whole number, over the formatting scope.
   void applyFont(const NSString& family);
+  // Dismisses whatever this screen presents (and what that presents), one
+  // screen at a time, then runs `then` once, when nothing is presented.
   void dismissPresentedThen(std::function<void()> then);
+  // The document picker for text files in import mode, this screen its
+  // delegate.
+  void presentDocumentPicker();
+  // The print dialog for the text view as laid out, job "Print Job".
+  void printDocument();
   void updateStatistics();
   void updateUndoRedoButtons();
   void saveTextHistory();
@@ -665,6 +672,12 @@ class TextEditViewController : public UIViewController,
 
  private:
   static CGSize mainScreenSize();
+  // The screen this one's presentation goes through (its outermost
+  // container) presents: what it presents, or null.
+  Ref<UIViewController> screenPresentedOverThis() const;
+  // The menus' row actions, by list.
+  void didSelectMoreRow(NSInteger row);
+  void didSelectFolderRow(NSInteger row);
   void convertDocument(SyntaxLanguage language);
   void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
   // ---- visual styles ----

@@ -203,3 +203,16 @@ PW_REGISTER_CLASS(UITextView, UIScrollView, c) {
         "textColor", [](UITextView& v, const std::optional<UIColor>& col) { v.setTextColor(col); },
         [](UITextView& v) { return v.textColor(); });
 }
+
+Ref<UIViewPrintFormatter> UITextView::viewPrintFormatter() {
+    Weak<UITextView> weak = weakRef<UITextView>();
+    return std::make_shared<UIViewPrintFormatter>(
+        [weak] {
+            auto view = weak.lock();
+            return view ? view->attributedText() : NSAttributedString();
+        },
+        [weak]() -> std::optional<UIColor> {
+            auto view = weak.lock();
+            return view ? view->backgroundColor() : std::nullopt;
+        });
+}

@@ -19,6 +19,7 @@
 #include "platform/Foundation/NSURL.h"
 #include "platform/UIKit/UIBarButtonItem.h"
 #include "platform/UIKit/UIEdgeInsets.h"
+#include "platform/UIKit/UIPrintFormatter.h"
 #include "platform/UIKit/UIScrollView.h"
 
 class UITextView;
@@ -83,6 +84,10 @@ class UITextView : public UIScrollView {
     void scrollRangeToVisible(NSRange range) { scrolledRanges_.push_back(range); }
     const std::vector<NSRange>& scrolledRanges() const { return scrolledRanges_; }
     UITextInputAssistantItem& inputAssistantItem() { return *inputAssistantItem_; }
+    // A formatter that prints the text as the view holds it when the job
+    // runs (its attributed text on the view's background colour). It does
+    // not keep the view alive; a view that is gone prints nothing.
+    Ref<UIViewPrintFormatter> viewPrintFormatter();
 
     Ref<UITextViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const Ref<UITextViewDelegate>& delegate) { delegate_ = delegate; }

@@ -119,13 +119,18 @@ TEST_F(EditorVisualStyle, ARowTheTableLacksChangesNothing) {
   const auto before = backgrounds();
   openList();
   for (NSInteger row : {NSInteger{-1}, NSInteger{15}}) {
-    editor()->tableView_didSelectRowAtIndexPath_(list(), NSIndexPath::indexPathForRow(row, 0));
+    editor()->didSelectVisualStyleRow(NSIndexPath::indexPathForRow(row, 0), list());
     editor()->selectVisualStyleRow(NSIndexPath::indexPathForRow(row, 0), list());
   }
   EXPECT_EQ(backgrounds(), before);
   EXPECT_EQ(chosenRow(), 0);
   EXPECT_FALSE(editor()->selectedVisualStyleIndexPath);
   EXPECT_FALSE(editor()->SyntaxViewBack->isHidden());
+  // A tap on the list closes it whatever the row; such a row styles nothing.
+  editor()->tableView_didSelectRowAtIndexPath_(list(), NSIndexPath::indexPathForRow(15, 0));
+  EXPECT_EQ(backgrounds(), before);
+  EXPECT_FALSE(editor()->selectedVisualStyleIndexPath);
+  EXPECT_TRUE(editor()->SyntaxViewBack->isHidden());
 }
 
 TEST_F(EditorVisualStyle, ANewEditorStartsWithTheStoryboardBackgrounds) {
