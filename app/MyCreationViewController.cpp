@@ -8,6 +8,7 @@
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/Foundation/NSError.h"
 #include "platform/Foundation/NSStringExtras.h"
+#include "platform/SideMenu/SideMenuController.h"
 #include "platform/UIKit/CALayer.h"
 #include "platform/UIKit/UIDevice.h"
 #include "platform/UIKit/UIFont.h"
@@ -433,8 +434,8 @@ void MyCreationViewController::handleSwipeWithSender_(const Ref<UISwipeGestureRe
 
 void MyCreationViewController::BackBt_() {
   // The menu button opens the side menu of the side-menu container that
-  // holds the screen; until that container exists it only ends editing.
-  view()->endEditing(true);
+  // holds the screen; outside a container it does nothing.
+  if (auto container = SideMenuController::enclosing(*this)) container->showLeftView(true);
 }
 
 void MyCreationViewController::loadAttributes(const std::optional<NSString>& /*name*/) {
