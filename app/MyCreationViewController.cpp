@@ -14,6 +14,7 @@
 #include "platform/Foundation/NSError.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
 #include "platform/Foundation/NSStringExtras.h"
+#include "platform/SideMenu/SideMenuController.h"
 #include "platform/UIKit/CALayer.h"
 #include "platform/UIKit/UIActivityViewController.h"
 #include "platform/UIKit/UIDevice.h"
@@ -721,8 +722,8 @@ void MyCreationViewController::handleSwipeWithSender_(const Ref<UISwipeGestureRe
 
 void MyCreationViewController::BackBt_() {
   // The menu button opens the side menu of the side-menu container that
-  // holds the screen; until that container exists it only ends editing.
-  view()->endEditing(true);
+  // holds the screen; outside a container it does nothing.
+  if (auto container = SideMenuController::enclosing(*this)) container->showLeftView(true);
 }
 
 // ---- keyboard and text fields ------------------------------------------------------

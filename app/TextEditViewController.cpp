@@ -19,6 +19,7 @@
 #include "platform/Foundation/NSRegularExpression.h"
 #include "platform/Foundation/NSStringExtras.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
+#include "platform/SideMenu/SideMenuController.h"
 #include "platform/UIKit/UIAlertController.h"
 #include "platform/UIKit/UIDevice.h"
 #include "platform/UIKit/UIKeyboard.h"
@@ -608,8 +609,8 @@ void TextEditViewController::RedoBt_(const Ref<UIButton>& /*sender*/) {
 
 void TextEditViewController::MenuBt_(const Ref<UIButton>& /*sender*/) {
   view()->endEditing(true);
-  // Inside the side-menu container this also asks the container to show its
-  // left view, animated; a screen outside a container only ends editing.
+  // A screen outside a side-menu container only ends editing.
+  if (auto container = SideMenuController::enclosing(*this)) container->showLeftView(true);
 }
 
 void TextEditViewController::selectFormattingTab(const Ref<UIButton>& tab, const Ref<UIView>& panel) {

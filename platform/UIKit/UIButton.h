@@ -34,6 +34,11 @@ class UIButton : public UIControl {
   // The label shows the current title; the image view the current image.
   const Ref<UILabel>& titleLabel() const { return titleLabel_; }
   const Ref<UIImageView>& imageView() const { return imageView_; }
+  // The image view's content mode, for storyboards (key path
+  // "imageContentMode"); scale-to-fill, and setting it does nothing, when the
+  // button has no image view.
+  UIViewContentMode imageContentMode() const;
+  void setImageContentMode(UIViewContentMode mode);
 
   void setEnabled(bool enabled) override;
   void setSelected(bool selected) override;

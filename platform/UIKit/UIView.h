@@ -144,6 +144,24 @@ class UIView : public UIResponder {
   UIViewContentMode contentMode() const { return contentMode_; }
   void setContentMode(UIViewContentMode mode) { contentMode_ = mode; }
   const Ref<CALayer>& layer() const { return layer_; }
+  // Styling properties for storyboards (key paths of the same names): each
+  // reads and writes the layer's value and stores nothing of its own; the
+  // setters change nothing else (no clipping, no rasterising). The colours
+  // are nullopt when the layer has none, and nullopt clears them.
+  CGFloat cornerRadius() const;
+  void setCornerRadius(CGFloat radius);
+  CGFloat borderWidth() const;
+  void setBorderWidth(CGFloat width);
+  std::optional<UIColor> borderColor() const;
+  void setBorderColor(std::optional<UIColor> color);
+  CGFloat shadowRadius() const;
+  void setShadowRadius(CGFloat radius);
+  CGSize shadowOffset() const;
+  void setShadowOffset(CGSize offset);
+  std::optional<UIColor> shadowColor() const;
+  void setShadowColor(std::optional<UIColor> color);
+  float shadowOpacity() const;
+  void setShadowOpacity(float opacity);
 
   // ---- editing ----
   // Resigns the first responder when it is this view or inside it. With

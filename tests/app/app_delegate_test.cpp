@@ -11,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/RootNavigationViewController.h"
+#include "app/SideMainViewViewController.h"
 #include "platform/Ads/MobileAds.h"
 #include "platform/CloudCore/CloudCore.h"
 #include "platform/Device/Settings.h"
@@ -164,7 +165,9 @@ TEST_F(EditorTest, BothPathsShowTheEditorInTheRootNavigationController) {
     auto app = UIApplication::sharedApplication();
     auto window = UIWindow::keyWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<RootNavigationViewController>(window->rootViewController()), nullptr);
+    auto container = std::dynamic_pointer_cast<SideMainViewViewController>(window->rootViewController());
+    ASSERT_NE(container, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<RootNavigationViewController>(container->rootViewController()), nullptr);
     auto appDelegate = std::dynamic_pointer_cast<AppDelegate>(app->delegate());
     ASSERT_NE(appDelegate, nullptr);
     if (std::string(os) == "12") {

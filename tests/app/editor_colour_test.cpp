@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ColorText.h"
+#include "platform/UIKit/UIWindow.h"
 #include "tests/app/EditorTestSupport.h"
 
 namespace pw::test {
@@ -154,7 +155,7 @@ TEST_F(EditorColour, PickerButtonOpensTheSystemPickerFromOs14AndTheSheetBelow) {
     start({.os = c.os}, "Hello");
     ASSERT_TRUE(h().tap("ColorPickerButton"));
     const auto picker = std::dynamic_pointer_cast<UIColorPickerViewController>(
-        ed->navigationController()->presentedViewController());
+        UIWindow::keyWindow()->rootViewController()->presentedViewController());
     EXPECT_EQ(picker != nullptr, c.systemPicker);
     if (picker) {
       EXPECT_EQ(picker->delegate(), std::dynamic_pointer_cast<UIColorPickerViewControllerDelegate>(ed));

@@ -9,6 +9,7 @@
 #include "app/ColorText.h"
 #include "platform/UIKit/UIDocumentPickerViewController.h"
 #include "platform/UIKit/UIPrintInteractionController.h"
+#include "platform/UIKit/UIWindow.h"
 #include "tests/app/EditorTestSupport.h"
 
 namespace pw::test {
@@ -355,7 +356,8 @@ TEST_F(EditorMenus, ThePickerComesOnceEveryPresentedScreenIsGone) {
   screen->tableView_didSelectRowAtIndexPath_(screen->FolderViewTableView.get().get(), rowPath(1));
   h().wait(0);
   ASSERT_NE(picker(), nullptr);
-  EXPECT_EQ(picker()->presentingViewController(), screen->navigationController());
+  // Screens are presented from the window's outermost container.
+  EXPECT_EQ(picker()->presentingViewController(), UIWindow::keyWindow()->rootViewController());
 }
 
 TEST_F(EditorMenus, PrintSendsTheDocumentAsLaidOutUnderItsJobName) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/RootNavigationViewController.h"
+#include "app/SideMainViewViewController.h"
+#include "platform/UIKit/UIWindow.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/UIKit/DeviceProfile.h"
@@ -336,7 +338,9 @@ TEST(EditorStoryboard, IsCompleteAndStartsOnTheEditor) {
   ASSERT_NE(storyboard, nullptr);
   const auto problems = storyboard->validate();
   EXPECT_TRUE(problems.empty()) << problems.front();
-  auto root = std::dynamic_pointer_cast<RootNavigationViewController>(storyboard->instantiateInitialViewController());
+  auto container = std::dynamic_pointer_cast<SideMainViewViewController>(storyboard->instantiateInitialViewController());
+  ASSERT_NE(container, nullptr);
+  auto root = std::dynamic_pointer_cast<RootNavigationViewController>(container->rootViewController());
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->viewControllers().size(), 1u);
   auto first = std::dynamic_pointer_cast<TextEditViewController>(root->topViewController());
@@ -515,6 +519,14 @@ TEST_F(EditorSetup, CloseButtonsHideTheirSheetAndEndTheFieldsEditing) {
 
 TEST_F(EditorSetup, TheMenuButtonOutsideASideMenuOnlyEndsEditing) {
   launch();
+  // An editor in a plain navigation controller at the window's root.
+  auto outside =
+      UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<TextEditViewController>(
+          u"TextEditViewController");
+  ASSERT_NE(outside, nullptr);
+  UIWindow::keyWindow()->setRootViewController(UINavigationController::withRootViewController(outside));
+  ASSERT_TRUE(h().wait(0));
+  ASSERT_EQ(editor(), outside);
   ASSERT_TRUE(h().focus("TextEditorView"));
   ASSERT_TRUE(h().tap(Target::title("Menu")));
   EXPECT_FALSE(editor()->TextEditorView->isFirstResponder());

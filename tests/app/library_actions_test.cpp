@@ -11,6 +11,7 @@
 
 #include "app/MyCreationViewController.h"
 #include "platform/UIKit/UIActivityViewController.h"
+#include "platform/UIKit/UIWindow.h"
 #include "tests/app/LibraryOnDevice.h"
 
 namespace pw::test {
@@ -372,7 +373,8 @@ TEST_P(LibraryShare, ShareOffersTheFileItselfWithoutTheExcludedActivities) {
   ASSERT_FALSE(h().console().empty());
   EXPECT_EQ(h().console()[0], "FileName:-:a b.txt");
   EXPECT_TRUE(library->FileFeatureView->isHidden());
-  auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(library->navigationController()->presentedViewController());
+  auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(
+      UIWindow::keyWindow()->rootViewController()->presentedViewController());
   ASSERT_NE(sheet, nullptr);
   ASSERT_EQ(sheet->activityItems().size(), 1u);
   const NSURL* url = std::get_if<NSURL>(&sheet->activityItems()[0]);
