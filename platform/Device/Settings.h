@@ -42,6 +42,11 @@ struct ServiceSettings {
   // Fault injection for the persistent store: loading or saving fails.
   bool storeFailLoad = false;
   bool storeFailSave = false;
+  // The store's web address of an app page, to which a promoted app's store
+  // identifier is appended (so the identifier completes the last path
+  // segment). An absolute http, https or itms-apps address without query or
+  // fragment.
+  std::string appStoreAppPageAddress = "https://apps.apple.com/app/id";
 };
 
 struct SettingsError {
