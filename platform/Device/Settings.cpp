@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/Foundation/NSURL.h"
 #include "platform/UIKit/UIApplication.h"
 
 namespace pw {
@@ -200,6 +201,19 @@ const std::vector<Key>& keys() {
          auto n = parseNumber(v);
          if (!n || *n < 0 || *n > 60) return "expected a number of seconds from 0 to 60";
          s.adsLoadSeconds = *n;
+         return std::nullopt;
+       }},
+      {"appstore.app_page_url",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         // Text appended to it must stay in the path: no query, no fragment.
+         const char* expected = "expected an http, https or itms-apps address without query or fragment";
+         auto url = NSURL::URLWithString(v);
+         if (!url || v.size() > 2048 || v.find_first_of("?#") != std::string_view::npos) return expected;
+         const std::string scheme = url->scheme();
+         if (scheme != "http" && scheme != "https" && scheme != "itms-apps") return expected;
+         const std::string_view rest = v.substr(scheme.size());
+         if (rest.substr(0, 3) != "://" || rest.size() == 3 || rest[3] == '/') return expected;
+         s.appStoreAppPageAddress = std::string(v);
          return std::nullopt;
        }},
   };

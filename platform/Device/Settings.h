@@ -59,6 +59,11 @@ struct ServiceSettings {
   AdInterstitialOutcome adsInterstitial = AdInterstitialOutcome::Fill;
   // How long an advertisement request takes on the clock, in seconds.
   double adsLoadSeconds = 1.0;
+  // The store's web address of an app page, to which a promoted app's store
+  // identifier is appended (so the identifier completes the last path
+  // segment). An absolute http, https or itms-apps address without query or
+  // fragment.
+  std::string appStoreAppPageAddress = "https://apps.apple.com/app/id";
 };
 
 struct SettingsError {

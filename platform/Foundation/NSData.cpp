@@ -122,3 +122,53 @@ bool NSData::writeToURL(const NSURL& url, bool atomically, NSError* error) const
   }
   return true;
 }
+
+std::optional<NSData> pw::dataWithContentsOfURL(const NSURL& url, std::size_t maxLength, NSError* error) {
+  using pw::fileerrors::fail;
+  using pw::fileerrors::readError;
+  if (!url.isFileURL()) {
+    fail(error, NSError(NSCocoaErrorDomain, NSFileReadUnsupportedSchemeError, {{NSURLErrorKey, url}}));
+    return std::nullopt;
+  }
+  const std::string path = url.path();
+  // Non-blocking, so that opening a pipe does not wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    fail(error, readError(errno, url));
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    fail(error, readError(err, url));
+    return std::nullopt;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > maxLength) {
+    ::close(fd);
+    fail(error, NSError(NSCocoaErrorDomain, NSFileReadTooLargeError, {{NSFilePathErrorKey, path}, {NSURLErrorKey, url}}));
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buf[65536];
+  for (;;) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      fail(error, readError(err, url));
+      return std::nullopt;
+    }
+    if (r == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(r) > maxLength) {  // the file grew while being read
+      ::close(fd);
+      fail(error, NSError(NSCocoaErrorDomain, NSFileReadTooLargeError, {{NSFilePathErrorKey, path}, {NSURLErrorKey, url}}));
+      return std::nullopt;
+    }
+    bytes.insert(bytes.end(), buf, buf + r);
+  }
+  ::close(fd);
+  return NSData(std::move(bytes));
+}

@@ -39,3 +39,11 @@ class NSData {
  private:
   std::vector<std::uint8_t> bytes_;
 };
+
+namespace pw {
+// Reads a file URL's bytes like NSData::dataWithContentsOfURL, for data that
+// comes from outside: only a regular file is read (a device, pipe or socket is
+// NSFileReadUnknownError, 256, without waiting on it), and one longer than
+// maxLength bytes is NSFileReadTooLargeError (263) without being read whole.
+std::optional<NSData> dataWithContentsOfURL(const NSURL& url, std::size_t maxLength, NSError* error = nullptr);
+}  // namespace pw

@@ -1,9 +1,13 @@
 #include "platform/UIKit/UIImage.h"
 #include "platform/Foundation/NSBundle.h"
 
+#include <cairo.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/UIKit/UIImageView.h"
@@ -77,4 +81,87 @@ PW_REGISTER_CLASS(UIImage, NSObject, c) {}
 PW_REGISTER_CLASS(UIImageView, UIView, c) {
   c.keyPath<Ref<UIImage>>("image", &UIImageView::setImage, &UIImageView::image);
   c.keyPath<Ref<UIImage>>("highlightedImage", &UIImageView::setHighlightedImage, &UIImageView::highlightedImage);
+}
+
+// ---- images from bytes ------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kMaxImageSide = 16384;
+constexpr std::uint64_t kMaxImagePixels = 64ull * 1024 * 1024;
+
+bool acceptableSize(std::uint32_t w, std::uint32_t h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide &&
+         static_cast<std::uint64_t>(w) * h <= kMaxImagePixels;
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+std::uint32_t be16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
+
+struct PngSource {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t pos = 0;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
+  auto* src = static_cast<PngSource*>(closure);
+  if (src->bytes->size() - src->pos < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, src->bytes->data() + src->pos, length);
+  src->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// PNG: the header's size is checked first, then cairo decodes the whole
+// image, so a damaged stream is no image.
+std::optional<CGSize> pngSize(const std::vector<std::uint8_t>& b) {
+  static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() < 33 || std::memcmp(b.data(), sig, 8) != 0 || std::memcmp(b.data() + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  const std::uint32_t w = be32(b.data() + 16), h = be32(b.data() + 20);
+  if (!acceptableSize(w, h)) return std::nullopt;
+  PngSource src{&b};
+  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPng, &src);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (!ok) return std::nullopt;
+  return CGSize{static_cast<CGFloat>(w), static_cast<CGFloat>(h)};
+}
+
+// JPEG: the segments from the start marker up to the frame header must be
+// well formed; the frame header gives the size.
+std::optional<CGSize> jpegSize(const std::vector<std::uint8_t>& b) {
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+  std::size_t pos = 2;
+  while (pos + 4 <= b.size()) {
+    if (b[pos] != 0xFF) return std::nullopt;
+    const std::uint8_t marker = b[pos + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) return std::nullopt;
+    const std::uint32_t length = be16(b.data() + pos + 2);
+    if (length < 2 || pos + 2 + length > b.size()) return std::nullopt;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 8) return std::nullopt;
+      const std::uint32_t h = be16(b.data() + pos + 5), w = be16(b.data() + pos + 7);
+      if (!acceptableSize(w, h)) return std::nullopt;
+      return CGSize{static_cast<CGFloat>(w), static_cast<CGFloat>(h)};
+    }
+    pos += 2 + length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Ref<UIImage> UIImage::imageWithData(const NSData& data) {
+  const auto& bytes = data.bytes();
+  std::optional<CGSize> size = pngSize(bytes);
+  if (!size) size = jpegSize(bytes);
+  if (!size) return nullptr;
+  return std::make_shared<UIImage>(NSString(), *size);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/CoreGraphics/CGGeometry.h"
+#include "platform/Foundation/NSData.h"
 #include "platform/Foundation/NSObject.h"
 
 class UIImage : public NSObject {
@@ -19,6 +20,10 @@ class UIImage : public NSObject {
   // The asset with this exact name, or null when there is none. The same
   // name gives the same object while the catalogue is unchanged.
   static Ref<UIImage> imageNamed(const NSString& name);
+  // An image decoded from PNG or JPEG bytes (its size in pixels at scale 1),
+  // or null when the bytes are no such image. Images over 16384 pixels on a
+  // side, or over 64 million pixels, are refused before anything is decoded.
+  static Ref<UIImage> imageWithData(const NSData& data);
 
   // The asset name (empty for an image made in code).
   const NSString& name() const { return name_; }
