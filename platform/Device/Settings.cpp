@@ -32,6 +32,16 @@ std::optional<bool> parseBool(std::string_view s) {
   return std::nullopt;
 }
 
+// An ad unit identifier: 1 to 64 letters, digits and "-", "_", "/", ".".
+constexpr const char* kAdUnitIDExpected = "expected an ad unit identifier (letters, digits, -, _, /, .)";
+bool isAdUnitID(std::string_view v) {
+  if (v.empty() || v.size() > 64) return false;
+  for (char c : v) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '/' && c != '.') return false;
+  }
+  return true;
+}
+
 // Applies one key; returns an error message, or nothing when it fit.
 using Apply = std::optional<std::string> (*)(ServiceSettings&, std::string_view);
 
@@ -128,6 +138,69 @@ const std::vector<Key>& keys() {
          s.openableSchemes = std::move(schemes);
          return std::nullopt;
        }},
+      {"remote.values",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         // KEY=VALUE pairs separated by commas; an empty value means none.
+         constexpr const char* expected =
+             "expected KEY=VALUE pairs separated by commas (keys of letters, digits and _, values without commas)";
+         std::map<std::string, std::string> values;
+         while (!v.empty()) {
+           auto comma = v.find(',');
+           std::string_view item = trim(v.substr(0, comma));
+           v = comma == std::string_view::npos ? std::string_view() : v.substr(comma + 1);
+           if (item.empty()) continue;
+           auto eq = item.find('=');
+           if (eq == std::string_view::npos) return expected;
+           std::string_view key = trim(item.substr(0, eq));
+           std::string_view value = trim(item.substr(eq + 1));
+           if (key.empty() || key.size() > 256 || value.size() > 1024) return expected;
+           for (char c : key) {
+             if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return expected;
+           }
+           values[std::string(key)] = std::string(value);
+         }
+         s.remoteValues = std::move(values);
+         return std::nullopt;
+       }},
+      {"remote.fetch",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         using O = ServiceSettings::RemoteFetchOutcome;
+         if (v == "success")
+           s.remoteFetch = O::Success;
+         else if (v == "failure")
+           s.remoteFetch = O::Failure;
+         else if (v == "throttled")
+           s.remoteFetch = O::Throttled;
+         else
+           return "expected success, failure or throttled";
+         return std::nullopt;
+       }},
+      {"remote.fetch_seconds",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         auto n = parseNumber(v);
+         if (!n || *n < 0 || *n > 60) return "expected a number of seconds from 0 to 60";
+         s.remoteFetchSeconds = *n;
+         return std::nullopt;
+       }},
+      {"ads.app_open_unit_id",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         if (!isAdUnitID(v)) return kAdUnitIDExpected;
+         s.adsAppOpenUnitID = std::string(v);
+         return std::nullopt;
+       }},
+      {"ads.app_open",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         using O = ServiceSettings::AdAppOpenOutcome;
+         if (v == "fill")
+           s.adsAppOpen = O::Fill;
+         else if (v == "fail")
+           s.adsAppOpen = O::Fail;
+         else if (v == "fail_present")
+           s.adsAppOpen = O::FailPresent;
+         else
+           return "expected fill, fail or fail_present";
+         return std::nullopt;
+       }},
       {"store.fail_load",
        [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
          auto b = parseBool(v);
@@ -140,6 +213,56 @@ const std::vector<Key>& keys() {
          auto b = parseBool(v);
          if (!b) return "expected true or false";
          s.storeFailSave = *b;
+         return std::nullopt;
+       }},
+      {"network.reachable",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         auto b = parseBool(v);
+         if (!b) return "expected true or false";
+         s.networkReachable = *b;
+         return std::nullopt;
+       }},
+      {"ads.banner_unit_id",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         if (!isAdUnitID(v)) return kAdUnitIDExpected;
+         s.adsBannerUnitID = std::string(v);
+         return std::nullopt;
+       }},
+      {"ads.interstitial_unit_id",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         if (!isAdUnitID(v)) return kAdUnitIDExpected;
+         s.adsInterstitialUnitID = std::string(v);
+         return std::nullopt;
+       }},
+      {"ads.banner",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         using O = ServiceSettings::AdBannerOutcome;
+         if (v == "fill")
+           s.adsBanner = O::Fill;
+         else if (v == "fail")
+           s.adsBanner = O::Fail;
+         else
+           return "expected fill or fail";
+         return std::nullopt;
+       }},
+      {"ads.interstitial",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         using O = ServiceSettings::AdInterstitialOutcome;
+         if (v == "fill")
+           s.adsInterstitial = O::Fill;
+         else if (v == "fail")
+           s.adsInterstitial = O::Fail;
+         else if (v == "fail_present")
+           s.adsInterstitial = O::FailPresent;
+         else
+           return "expected fill, fail or fail_present";
+         return std::nullopt;
+       }},
+      {"ads.load_seconds",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         auto n = parseNumber(v);
+         if (!n || *n < 0 || *n > 60) return "expected a number of seconds from 0 to 60";
+         s.adsLoadSeconds = *n;
          return std::nullopt;
        }},
   };

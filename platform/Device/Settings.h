@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the platform's small services (speech, printing, the persistent
-// store), read from a plain text file of `key = value` lines. `#` starts a
+// store, the network and the advertisements), read from a plain text file of `key = value` lines. `#` starts a
 // comment, blank lines are skipped. Every key can be overridden by an
 // environment variable named PENWICK_ + the key upper-cased with dots turned
 // into underscores (`speech.backend` -> PENWICK_SPEECH_BACKEND). An unknown
@@ -8,6 +8,7 @@
 // the variable).
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,9 +40,45 @@ struct ServiceSettings {
   // URL schemes the device can open (lower case). Unset: the device's own
   // list stays as it is.
   std::optional<std::set<std::string>> openableSchemes;
+
+  // ---- remote configuration and the app-open advertisement ----
+  // The values the remote-configuration service holds for the app, by key,
+  // as text. A key the service does not hold reads as the client's static
+  // value (false, 0, empty).
+  std::map<std::string, std::string> remoteValues;
+  // What a fetch reports: success, or a failure or throttling with an error.
+  enum class RemoteFetchOutcome { Success, Failure, Throttled };
+  RemoteFetchOutcome remoteFetch = RemoteFetchOutcome::Success;
+  // How long a fetch takes on the clock, in seconds.
+  double remoteFetchSeconds = 0.0;
+  // The app's app-open ad unit identifier, as the advertising network issues it.
+  std::string adsAppOpenUnitID = "ca-app-pub-0000000000000000/0000000001";
+  // What an app-open request gets: an advertisement, a failed load (no
+  // fill), or an advertisement that then fails to show. It takes
+  // adsLoadSeconds like the other requests.
+  enum class AdAppOpenOutcome { Fill, Fail, FailPresent };
+  AdAppOpenOutcome adsAppOpen = AdAppOpenOutcome::Fill;
+
   // Fault injection for the persistent store: loading or saving fails.
   bool storeFailLoad = false;
   bool storeFailSave = false;
+
+  // ---- network and advertising ----
+  // Whether the network is reachable. The simulated device has none unless
+  // the settings give it one, so by default no advertisement is requested.
+  bool networkReachable = false;
+  // The app's ad unit identifiers, as the advertising network issues them.
+  std::string adsBannerUnitID = "ca-app-pub-0000000000000000/0000000002";
+  std::string adsInterstitialUnitID = "ca-app-pub-0000000000000000/0000000003";
+  // What a banner request gets: an advertisement, or a failure (no fill).
+  enum class AdBannerOutcome { Fill, Fail };
+  AdBannerOutcome adsBanner = AdBannerOutcome::Fill;
+  // What an interstitial gets: an advertisement, a failed load (no fill),
+  // or an advertisement that then fails to show.
+  enum class AdInterstitialOutcome { Fill, Fail, FailPresent };
+  AdInterstitialOutcome adsInterstitial = AdInterstitialOutcome::Fill;
+  // How long an advertisement request takes on the clock, in seconds.
+  double adsLoadSeconds = 1.0;
 };
 
 struct SettingsError {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/RootNavigationViewController.h"
+#include "app/SplashViewController.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/UIKit/DeviceProfile.h"
@@ -330,7 +331,9 @@ TEST_F(EditorSetup, EverySheetPanelAndMenuHasAFrameOnScreenOnEachDevice) {
 
 // ---- storyboard --------------------------------------------------------------------------------
 
-TEST(EditorStoryboard, IsCompleteAndStartsOnTheEditor) {
+// The storyboard starts on the splash screen, which hands over to an editor
+// made from the storyboard (tests/app/splash_test.cpp).
+TEST(EditorStoryboard, IsCompleteAndStartsOnTheSplashThenTheEditor) {
   resetSharedEditorState();
   auto storyboard = UIStoryboard::storyboardWithName(u"Main");
   ASSERT_NE(storyboard, nullptr);
@@ -339,7 +342,8 @@ TEST(EditorStoryboard, IsCompleteAndStartsOnTheEditor) {
   auto root = std::dynamic_pointer_cast<RootNavigationViewController>(storyboard->instantiateInitialViewController());
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->viewControllers().size(), 1u);
-  auto first = std::dynamic_pointer_cast<TextEditViewController>(root->topViewController());
+  EXPECT_NE(std::dynamic_pointer_cast<SplashViewController>(root->topViewController()), nullptr);
+  auto first = storyboard->instantiateViewControllerWithIdentifier<TextEditViewController>(u"TextEditViewController");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->storyboardIdentifier(), u"TextEditViewController");
   // The view waits for the creator to set the entry fields.

@@ -1,0 +1,9 @@
+#include "platform/Network/NetworkReachability.h"
+
+#include "platform/Device/Settings.h"
+
+std::unique_ptr<NetworkReachability> NetworkReachability::make() { return std::make_unique<NetworkReachability>(); }
+
+NetworkReachability::Connection NetworkReachability::connection() const {
+  return pw::serviceSettings().networkReachable ? Connection::wifi : Connection::unavailable;
+}
