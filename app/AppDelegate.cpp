@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "app/Global.h"
 #include "platform/Ads/MobileAds.h"
 #include "platform/CloudCore/CloudCore.h"
 #include "platform/Foundation/Console.h"
@@ -72,10 +73,50 @@ bool AppDelegate::application_didFinishLaunchingWithOptions_(UIApplication* appl
 }
 
 void AppDelegate::applicationDidBecomeActive_(UIApplication* /*application*/) {
-  // The activation handling comes here: the remote switches are fetched
-  // again and, once the splash screen has handed over, the app-open
-  // advertisement is shown over the window's root screen.
+  // Before the splash screen has handed over, an activation only refreshes
+  // the remote switches; afterwards it may show the app-open advertisement.
+  if (isSplashFinished) {
+    startResumeAdFlow();
+    return;
+  }
+  if (!Connectivity::isNetworkReachable()) {
+    pw::consoleWrite("No Internet");
+    return;
+  }
+  auto self = std::dynamic_pointer_cast<AppDelegate>(ref());
+  fetchRemoteConfig([self](bool openStatus) { self->logOpenStatus(openStatus); });
 }
+
+void AppDelegate::startResumeAdFlow() {
+  // The app-open advertisement on activation after the hand-over comes here.
+}
+
+void AppDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
+  auto self = std::dynamic_pointer_cast<AppDelegate>(ref());
+  pw::startRemoteConfigFetch(remoteConfig, [self, completion = std::move(completion)](RemoteConfigFetchStatus status,
+                                                                                       const NSError* error) {
+    self->remoteConfigDidFetch(status, error, completion);
+  });
+}
+
+void AppDelegate::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
+                                       const std::function<void(bool)>& completion) {
+  if (!pw::logRemoteConfigFetch(status, error)) {
+    if (completion) completion(Global::openStatus);
+    return;
+  }
+  auto self = std::dynamic_pointer_cast<AppDelegate>(ref());
+  auto client = remoteConfig ? remoteConfig : RemoteConfig::remoteConfig();
+  client->activateWithCompletion(
+      [self, completion](bool /*changed*/, const NSError* /*error*/) { self->applyRemoteConfig(completion); });
+}
+
+void AppDelegate::applyRemoteConfig(const std::function<void(bool)>& completion) {
+  pw::copyRemoteConfig(*(remoteConfig ? remoteConfig : RemoteConfig::remoteConfig()));
+  if (completion) completion(Global::openStatus);
+}
+
+void AppDelegate::logOpenStatus(bool /*openStatus*/) { pw::logOpenStatusLine(); }
 
 Ref<UISceneConfiguration> AppDelegate::application_configurationForConnectingSceneSession_options_(
     UIApplication* /*application*/, UISceneSession* session, UISceneConnectionOptions* /*options*/) {
@@ -137,10 +178,49 @@ void SceneDelegate::scene_willConnectToSession_options_(UIScene* /*scene*/, UISc
 void SceneDelegate::sceneDidDisconnect_(UIScene* /*scene*/) {}
 
 void SceneDelegate::sceneDidBecomeActive_(UIScene* /*scene*/) {
-  // The activation handling comes here, by the same steps as the
-  // application delegate's: the remote switches, then the app-open
-  // advertisement once the splash screen has handed over.
+  // The same steps as the application delegate's activation.
+  if (isSplashFinished) {
+    startResumeAdFlow();
+    return;
+  }
+  if (!Connectivity::isNetworkReachable()) {
+    pw::consoleWrite("No Internet");
+    return;
+  }
+  auto self = std::dynamic_pointer_cast<SceneDelegate>(ref());
+  fetchRemoteConfig([self](bool openStatus) { self->logOpenStatus(openStatus); });
 }
+
+void SceneDelegate::startResumeAdFlow() {
+  // The app-open advertisement on activation after the hand-over comes here.
+}
+
+void SceneDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
+  auto self = std::dynamic_pointer_cast<SceneDelegate>(ref());
+  pw::startRemoteConfigFetch(remoteConfig, [self, completion = std::move(completion)](RemoteConfigFetchStatus status,
+                                                                                       const NSError* error) {
+    self->remoteConfigDidFetch(status, error, completion);
+  });
+}
+
+void SceneDelegate::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
+                                         const std::function<void(bool)>& completion) {
+  if (!pw::logRemoteConfigFetch(status, error)) {
+    if (completion) completion(Global::openStatus);
+    return;
+  }
+  auto self = std::dynamic_pointer_cast<SceneDelegate>(ref());
+  auto client = remoteConfig ? remoteConfig : RemoteConfig::remoteConfig();
+  client->activateWithCompletion(
+      [self, completion](bool /*changed*/, const NSError* /*error*/) { self->applyRemoteConfig(completion); });
+}
+
+void SceneDelegate::applyRemoteConfig(const std::function<void(bool)>& completion) {
+  pw::copyRemoteConfig(*(remoteConfig ? remoteConfig : RemoteConfig::remoteConfig()));
+  if (completion) completion(Global::openStatus);
+}
+
+void SceneDelegate::logOpenStatus(bool /*openStatus*/) { pw::logOpenStatusLine(); }
 
 void SceneDelegate::sceneWillResignActive_(UIScene* /*scene*/) {}
 

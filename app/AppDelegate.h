@@ -8,10 +8,16 @@
 // first screens come from the storyboard "Main". The persistent store
 // "Penwick" is created and saved only when a scene enters the background; it
 // holds nothing.
+//
+// Each activation (the application's on OS 12, the scene's from OS 13, by
+// the same steps) refreshes the remote switches in Global while the splash
+// screen is still up; after the hand-over it goes to startResumeAdFlow.
 
+#include <functional>
 #include <vector>
 
 #include "platform/CoreData/NSPersistentContainer.h"
+#include "platform/RemoteConfig/RemoteConfig.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIScene.h"
 
@@ -48,6 +54,22 @@ class AppDelegate : public UIResponder, public UIApplicationDelegate {
   // multiple of 100.
   static void requestReviewIfAppropriate();
 
+  // ---- remote switches ----
+  // The remote-configuration client, set by the first fetch.
+  Ref<RemoteConfig> remoteConfig;
+  // Fetches the remote configuration and copies all five values into
+  // Global; the completion gets Global.openStatus (unchanged after a
+  // failed fetch).
+  void fetchRemoteConfig(std::function<void(bool)> completion);
+  void remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
+                            const std::function<void(bool)>& completion);
+  void applyRemoteConfig(const std::function<void(bool)>& completion);
+  // The completion of an activation before the splash has handed over: it
+  // only logs the app-open switch.
+  void logOpenStatus(bool openStatus);
+  // The activation after the hand-over: the app-open advertisement.
+  void startResumeAdFlow();
+
  private:
   Ref<NSPersistentContainer> persistentContainer_;
 };
@@ -66,6 +88,16 @@ class SceneDelegate : public UIResponder, public UIWindowSceneDelegate {
   void sceneWillResignActive_(UIScene* scene) override;
   void sceneWillEnterForeground_(UIScene* scene) override;
   void sceneDidEnterBackground_(UIScene* scene) override;
+
+  // ---- remote switches: the same steps as AppDelegate's ----
+  Ref<RemoteConfig> remoteConfig;
+  void fetchRemoteConfig(std::function<void(bool)> completion);
+  void remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
+                            const std::function<void(bool)>& completion);
+  void applyRemoteConfig(const std::function<void(bool)>& completion);
+  void logOpenStatus(bool openStatus);
+  // The activation after the hand-over: the app-open advertisement.
+  void startResumeAdFlow();
 };
 
 // Two empty types kept with the app delegate; nothing uses them.

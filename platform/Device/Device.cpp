@@ -121,6 +121,8 @@ std::optional<std::string> Device::configure(const DeviceConfig& config) {
   if (config.settingsFile.empty()) resetServiceSettings();
   else setServiceSettings(settings);
   setClockMode(config.clock);
+  splashScreenClass_ = config.splashScreenClass;
+  stopOnSplash_ = config.stopOnSplash;
   return std::nullopt;
 }
 

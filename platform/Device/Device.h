@@ -108,7 +108,13 @@ class Device {
  private:
   void report(const std::string& line) const;
   void watchServices();
+  // On the virtual clock: lets the clock run while the splash screen is
+  // shown, until it has handed over (see DeviceConfig::splashScreenClass).
+  void settleThroughSplash();
+  bool splashShown() const;
 
+  std::string splashScreenClass_ = DeviceConfig{}.splashScreenClass;
+  bool stopOnSplash_ = false;
   bool launched_ = false;
   bool watching_ = false;
   std::size_t reportedURLs_ = 0;

@@ -1,4 +1,5 @@
 // The device's commands that act on the app's screens.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,8 @@
 #include "platform/ColorSlider/ColorSlider.h"
 #include "platform/Device/Device.h"
 #include "platform/Device/DeviceScreen.h"
+#include "platform/Dispatch/Clock.h"
+#include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
 #include "platform/UIKit/UIAlertController.h"
 #include "platform/UIKit/UIApplication.h"
@@ -149,7 +152,43 @@ DeviceResult Device::launch(const std::string& delegateClassName) {
   reportedURLs_ = 0;
   watchServices();
   settle();
+  if (!stopOnSplash_ && clockMode() == ClockMode::Virtual) settleThroughSplash();
   return DeviceResult::success();
+}
+
+namespace {
+
+bool holdsScreenOfClass(const Ref<UIViewController>& controller, const std::string& className) {
+  if (!controller) return false;
+  if (controller->className() == className) return true;
+  for (const auto& child : controller->childViewControllers()) {
+    if (holdsScreenOfClass(child, className)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Device::splashShown() const {
+  if (splashScreenClass_.empty()) return false;
+  Ref<UIWindow> window = UIWindow::keyWindow();
+  return window && holdsScreenOfClass(window->rootViewController(), splashScreenClass_);
+}
+
+void Device::settleThroughSplash() {
+  // The splash waits for the network and an advertisement on the clock; a
+  // minute is far more than it takes.
+  constexpr double kLongest = 60.0;
+  const double start = clockNow();
+  while (splashShown()) {
+    Ref<UIWindow> window = UIWindow::keyWindow();
+    // Something presented over it (an advertisement) waits for the user.
+    if (window && window->rootViewController() && window->rootViewController()->presentedViewController()) return;
+    std::optional<double> next = runloop::nextDeadline();
+    if (!next || *next > start + kLongest) return;
+    runloop::advanceBy(std::max(0.0, *next - clockNow()));
+    settle();
+  }
 }
 
 Ref<UIViewController> Device::topViewController() const {

@@ -66,6 +66,10 @@ DeviceOptionsResult parseDeviceOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    if (arg == "--stop-on-splash") {
+      o.config.stopOnSplash = true;
+      continue;
+    }
     std::string name = arg;
     std::optional<std::string> value;
     if (std::size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
@@ -129,6 +133,8 @@ Options:
   --clock virtual|real    virtual time moves only with `wait` (default: real
                           when interactive, virtual for a script)
   --settings FILE         settings of the platform services (key = value lines)
+  --stop-on-splash        on the virtual clock, end the launch on the splash
+                          screen instead of letting the clock run through it
   --help                  this text
 
 Commands (one a line; arguments with blanks in double quotes, with \n, \t, \"

@@ -22,6 +22,13 @@ struct DeviceConfig {
   std::string timeZone{};
   ClockMode clock = ClockMode::Virtual;
   std::string settingsFile{};
+  // The class of the app's first screen that hands over to the next by
+  // itself (a splash screen). On the virtual clock the launch lets the clock
+  // run while it is shown, as `wait` does, until it has handed over (at
+  // most a minute of the clock, and not while a screen presented over it
+  // waits for the user). With stopOnSplash the launch ends on it.
+  std::string splashScreenClass = "SplashViewController";
+  bool stopOnSplash = false;
 };
 
 struct DeviceOptions {

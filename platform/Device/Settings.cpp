@@ -139,6 +139,69 @@ const std::vector<Key>& keys() {
          s.openableSchemes = std::move(schemes);
          return std::nullopt;
        }},
+      {"remote.values",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         // KEY=VALUE pairs separated by commas; an empty value means none.
+         constexpr const char* expected =
+             "expected KEY=VALUE pairs separated by commas (keys of letters, digits and _, values without commas)";
+         std::map<std::string, std::string> values;
+         while (!v.empty()) {
+           auto comma = v.find(',');
+           std::string_view item = trim(v.substr(0, comma));
+           v = comma == std::string_view::npos ? std::string_view() : v.substr(comma + 1);
+           if (item.empty()) continue;
+           auto eq = item.find('=');
+           if (eq == std::string_view::npos) return expected;
+           std::string_view key = trim(item.substr(0, eq));
+           std::string_view value = trim(item.substr(eq + 1));
+           if (key.empty() || key.size() > 256 || value.size() > 1024) return expected;
+           for (char c : key) {
+             if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return expected;
+           }
+           values[std::string(key)] = std::string(value);
+         }
+         s.remoteValues = std::move(values);
+         return std::nullopt;
+       }},
+      {"remote.fetch",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         using O = ServiceSettings::RemoteFetchOutcome;
+         if (v == "success")
+           s.remoteFetch = O::Success;
+         else if (v == "failure")
+           s.remoteFetch = O::Failure;
+         else if (v == "throttled")
+           s.remoteFetch = O::Throttled;
+         else
+           return "expected success, failure or throttled";
+         return std::nullopt;
+       }},
+      {"remote.fetch_seconds",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         auto n = parseNumber(v);
+         if (!n || *n < 0 || *n > 60) return "expected a number of seconds from 0 to 60";
+         s.remoteFetchSeconds = *n;
+         return std::nullopt;
+       }},
+      {"ads.app_open_unit_id",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         if (!isAdUnitID(v)) return kAdUnitIDExpected;
+         s.adsAppOpenUnitID = std::string(v);
+         return std::nullopt;
+       }},
+      {"ads.app_open",
+       [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
+         using O = ServiceSettings::AdAppOpenOutcome;
+         if (v == "fill")
+           s.adsAppOpen = O::Fill;
+         else if (v == "fail")
+           s.adsAppOpen = O::Fail;
+         else if (v == "fail_present")
+           s.adsAppOpen = O::FailPresent;
+         else
+           return "expected fill, fail or fail_present";
+         return std::nullopt;
+       }},
       {"store.fail_load",
        [](ServiceSettings& s, std::string_view v) -> std::optional<std::string> {
          auto b = parseBool(v);

@@ -8,6 +8,7 @@
 // the variable).
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,6 +40,25 @@ struct ServiceSettings {
   // URL schemes the device can open (lower case). Unset: the device's own
   // list stays as it is.
   std::optional<std::set<std::string>> openableSchemes;
+
+  // ---- remote configuration and the app-open advertisement ----
+  // The values the remote-configuration service holds for the app, by key,
+  // as text. A key the service does not hold reads as the client's static
+  // value (false, 0, empty).
+  std::map<std::string, std::string> remoteValues;
+  // What a fetch reports: success, or a failure or throttling with an error.
+  enum class RemoteFetchOutcome { Success, Failure, Throttled };
+  RemoteFetchOutcome remoteFetch = RemoteFetchOutcome::Success;
+  // How long a fetch takes on the clock, in seconds.
+  double remoteFetchSeconds = 0.0;
+  // The app's app-open ad unit identifier, as the advertising network issues it.
+  std::string adsAppOpenUnitID = "ca-app-pub-0000000000000000/0000000001";
+  // What an app-open request gets: an advertisement, a failed load (no
+  // fill), or an advertisement that then fails to show. It takes
+  // adsLoadSeconds like the other requests.
+  enum class AdAppOpenOutcome { Fill, Fail, FailPresent };
+  AdAppOpenOutcome adsAppOpen = AdAppOpenOutcome::Fill;
+
   // Fault injection for the persistent store: loading or saving fails.
   bool storeFailLoad = false;
   bool storeFailSave = false;

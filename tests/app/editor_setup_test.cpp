@@ -13,6 +13,7 @@
 
 #include "app/RootNavigationViewController.h"
 #include "app/SideMainViewViewController.h"
+#include "app/SplashViewController.h"
 #include "platform/UIKit/UIWindow.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSDateFormatter.h"
@@ -332,7 +333,9 @@ TEST_F(EditorSetup, EverySheetPanelAndMenuHasAFrameOnScreenOnEachDevice) {
 
 // ---- storyboard --------------------------------------------------------------------------------
 
-TEST(EditorStoryboard, IsCompleteAndStartsOnTheEditor) {
+// The storyboard starts on the splash screen, which hands over to an editor
+// made from the storyboard (tests/app/splash_test.cpp).
+TEST(EditorStoryboard, IsCompleteAndStartsOnTheSplashThenTheEditor) {
   resetSharedEditorState();
   auto storyboard = UIStoryboard::storyboardWithName(u"Main");
   ASSERT_NE(storyboard, nullptr);
@@ -343,7 +346,8 @@ TEST(EditorStoryboard, IsCompleteAndStartsOnTheEditor) {
   auto root = std::dynamic_pointer_cast<RootNavigationViewController>(container->rootViewController());
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->viewControllers().size(), 1u);
-  auto first = std::dynamic_pointer_cast<TextEditViewController>(root->topViewController());
+  EXPECT_NE(std::dynamic_pointer_cast<SplashViewController>(root->topViewController()), nullptr);
+  auto first = storyboard->instantiateViewControllerWithIdentifier<TextEditViewController>(u"TextEditViewController");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->storyboardIdentifier(), u"TextEditViewController");
   // The view waits for the creator to set the entry fields.

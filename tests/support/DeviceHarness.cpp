@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Ads/AppOpenAd.h"
 #include "platform/Ads/MobileAds.h"
 #include "platform/CloudCore/CloudCore.h"
 #include "platform/Device/DeviceMain.h"
@@ -17,6 +18,7 @@
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSUserDefaults.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
+#include "platform/RemoteConfig/RemoteConfig.h"
 #include "platform/StoreKit/SKStoreReviewController.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/DeviceProfile.h"
@@ -45,6 +47,8 @@ void resetPlatform() {
   resetCloudCore();
   resetProgressOverlay();
   MobileAds::sharedInstance().resetForTesting();
+  resetRemoteConfig();
+  resetAppOpenAds();
   NSUserDefaults::resetStandardUserDefaults();
   setClockMode(ClockMode::Virtual);
 }
