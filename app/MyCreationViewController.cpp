@@ -728,31 +728,6 @@ void MyCreationViewController::BackBt_() {
 
 // ---- keyboard and text fields ------------------------------------------------------
 
-namespace {
-
-// A number of the notification's user information, a double or a whole
-// number; nullopt when missing or of another kind.
-std::optional<double> userInfoNumber(const NSNotificationUserInfo& info, const std::string& key) {
-  if (const double* d = info.get<double>(key)) return *d;
-  if (const NSInteger* i = info.get<NSInteger>(key)) return static_cast<double>(*i);
-  return std::nullopt;
-}
-
-// Points cut toward zero; a value with no whole form (NaN, beyond the
-// integer range) gives 0.
-NSInteger truncatedPoints(CGFloat value) {
-  if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return 0;
-  return static_cast<NSInteger>(value);
-}
-
-// Whether two rectangles share some area (touching edges do not count).
-bool rectsIntersect(const CGRect& a, const CGRect& b) {
-  return std::min(a.maxX(), b.maxX()) > std::max(a.minX(), b.minX()) &&
-         std::min(a.maxY(), b.maxY()) > std::max(a.minY(), b.minY());
-}
-
-}  // namespace
-
 void MyCreationViewController::SaveAndRenameTextField_() {
   KeyBoardDismissBt->setHidden(false);
 
@@ -785,11 +760,11 @@ void MyCreationViewController::textFieldDidEndEditing_(UITextField* /*textField*
 
 void MyCreationViewController::keyboardWillShowWithNotification_(const NSNotification& notification) {
   const CGRect* end = notification.userInfo.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
-  const std::optional<double> duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  const std::optional<double> duration = notification.userInfo.number(UIKeyboardAnimationDurationUserInfoKey);
   if (!end || !duration) return;
   const CGRect keyboard = view()->convertRectFromView(*end, nullptr);
   // The field's frame as it reports it, in its container's coordinates.
-  if (!rectsIntersect(FileSearchTf->frame(), keyboard)) return;
+  if (!pw::rectOverlap(FileSearchTf->frame(), keyboard)) return;
 
   UIView::animate(*duration, [this, height = end->height()] {
     CGRect button = KeyBoardDismissBt->frame();
@@ -812,7 +787,7 @@ void MyCreationViewController::keyboardWillShowWithNotification_(const NSNotific
 }
 
 void MyCreationViewController::keyboardWillHideWithNotification_(const NSNotification& notification) {
-  const std::optional<double> duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  const std::optional<double> duration = notification.userInfo.number(UIKeyboardAnimationDurationUserInfoKey);
   if (!duration) return;
   UIView::animate(*duration, [this] {
     KeyBoardDismissBt->setHidden(true);
@@ -828,7 +803,7 @@ void MyCreationViewController::keyboardNotificationWithNotification_(const NSNot
   const NSNotificationUserInfo& info = notification.userInfo;
   if (info.empty()) return;
   const CGRect* end = info.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
-  const double duration = userInfoNumber(info, UIKeyboardAnimationDurationUserInfoKey).value_or(0);
+  const double duration = info.number(UIKeyboardAnimationDurationUserInfoKey).value_or(0);
   const NSInteger* curve = info.get<NSInteger>(UIKeyboardAnimationCurveUserInfoKey);
   // Without an end frame the keyboard counts as gone: height 0.
   const CGFloat height = end ? end->height() : 0;
@@ -845,7 +820,7 @@ void MyCreationViewController::keyboardNotificationWithNotification_(const NSNot
     KeyBoardDismissBt->setHidden(true);
     RenameViewBottom->setConstant(height);
   }
-  keybordheight = truncatedPoints(height);
+  keybordheight = pw::truncatedPoints(height);
 
   // The curve number goes in as the options value itself.
   const auto options = static_cast<UIViewAnimationOptions>(curve ? static_cast<std::uint64_t>(*curve) : 0);

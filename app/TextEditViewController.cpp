@@ -2213,60 +2213,21 @@ void TextEditViewController::colourValuesChangedTo_saturation_brightness_alpha_(
 
 // ---- keyboard following ---------------------------------------------------------------------------
 
-namespace {
-
-// A number of the notification's user information (a double or an
-// integer); nullopt when missing or of another kind.
-std::optional<double> userInfoNumber(const NSNotificationUserInfo& info, const std::string& key) {
-  if (const double* d = info.get<double>(key)) return *d;
-  if (const NSInteger* i = info.get<NSInteger>(key)) return static_cast<double>(*i);
-  return std::nullopt;
-}
-
-// Points cut toward zero to a whole number; a value with no whole form
-// (NaN, beyond the integer range) gives 0 rather than undefined behaviour.
-NSInteger truncatedPoints(CGFloat value) {
-  if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return 0;
-  return static_cast<NSInteger>(value);
-}
-
-// The shared part of two rectangles when they overlap with some area.
-std::optional<CGRect> rectIntersection(const CGRect& a, const CGRect& b) {
-  const CGFloat x0 = std::max(a.minX(), b.minX());
-  const CGFloat y0 = std::max(a.minY(), b.minY());
-  const CGFloat x1 = std::min(a.maxX(), b.maxX());
-  const CGFloat y1 = std::min(a.maxY(), b.maxY());
-  if (!(x1 > x0 && y1 > y0)) return std::nullopt;
-  return CGRectMake(x0, y0, x1 - x0, y1 - y0);
-}
-
-// A length as a decimal number the way the runtime prints one: "508.0",
-// "12.5".
-std::string decimalPoints(CGFloat value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
-  if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
-
-}  // namespace
-
 void TextEditViewController::keyboardNotificationWithNotification_(const NSNotification& notification) {
   const NSNotificationUserInfo& info = notification.userInfo;
   if (info.empty()) return;
   const CGRect* end = info.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
   const CGFloat top = end ? end->minY() : 0;
   const CGFloat height = end ? end->height() : 0;
-  const double duration = userInfoNumber(info, UIKeyboardAnimationDurationUserInfoKey).value_or(0);
+  const double duration = info.number(UIKeyboardAnimationDurationUserInfoKey).value_or(0);
   const NSInteger* curve = info.get<NSInteger>(UIKeyboardAnimationCurveUserInfoKey);
 
   // A keyboard that ends below the screen leaves the button at the bottom.
   KeyBoardHideButtonBottom->setConstant(UIScreen::mainScreen()->bounds().height() <= top ? 0 : height);
   SearchViewBackBottom->setConstant(height - 25);
-  keybordheight = truncatedPoints(height);
-  screenWidth = truncatedPoints(screenSize.width);
-  screenHeight = truncatedPoints(screenSize.height);
+  keybordheight = pw::truncatedPoints(height);
+  screenWidth = pw::truncatedPoints(screenSize.width);
+  screenHeight = pw::truncatedPoints(screenSize.height);
   TextEditorViewBottom->setConstant(KeyBoardHideButtonBottom->constant() + keyboardScreenAdjustment() -
                                     KeyBoardHideBt->frame().height());
   GoToLineViewBottom->setConstant(height);
@@ -2297,11 +2258,11 @@ void TextEditViewController::keyboardNotificationWithNotification_(const NSNotif
 
 void TextEditViewController::keyboardWillShowWithNotification_(const NSNotification& notification) {
   const CGRect* end = notification.userInfo.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
-  const auto duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  const auto duration = notification.userInfo.number(UIKeyboardAnimationDurationUserInfoKey);
   if (!end || !duration) return;
   const CGRect keyboard = view()->convertRectFromView(*end, nullptr);
   const CGRect textFrame = TextEditorView->frame();
-  const std::optional<CGRect> overlap = rectIntersection(textFrame, keyboard);
+  const std::optional<CGRect> overlap = pw::rectOverlap(textFrame, keyboard);
   if (!overlap) return;
   UIView::animate(*duration, [&] {
     CGRect button = KeyBoardHideBt->frame();
@@ -2319,12 +2280,12 @@ void TextEditViewController::keyboardWillShowWithNotification_(const NSNotificat
       KeyBoardHideBt->setHidden(true);
       SaveViewBottom->setConstant(static_cast<CGFloat>(keybordheight));
     }
-    pw::consoleWrite("Keyboard Height:-" + decimalPoints(buttonY));
+    pw::consoleWrite("Keyboard Height:-" + pw::describeDouble(buttonY));
   });
 }
 
 void TextEditViewController::keyboardWillHideWithNotification_(const NSNotification& notification) {
-  const auto duration = userInfoNumber(notification.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  const auto duration = notification.userInfo.number(UIKeyboardAnimationDurationUserInfoKey);
   if (!duration) return;
   UIView::animate(*duration, [this] {
     KeyBoardHideBt->setHidden(true);

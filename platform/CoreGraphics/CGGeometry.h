@@ -1,6 +1,10 @@
 #pragma once
 // Points, sizes and rectangles in points.
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
 using CGFloat = double;
 
 struct CGPoint {
@@ -28,3 +32,25 @@ struct CGRect {
 };
 
 inline constexpr CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return {{x, y}, {w, h}}; }
+
+namespace pw {
+
+// The area two rectangles share; none when they only touch or lie apart.
+inline std::optional<CGRect> rectOverlap(const CGRect& a, const CGRect& b) {
+    const CGFloat x0 = a.minX() > b.minX() ? a.minX() : b.minX();
+    const CGFloat y0 = a.minY() > b.minY() ? a.minY() : b.minY();
+    const CGFloat x1 = a.maxX() < b.maxX() ? a.maxX() : b.maxX();
+    const CGFloat y1 = a.maxY() < b.maxY() ? a.maxY() : b.maxY();
+    if (!(x1 > x0 && y1 > y0)) return std::nullopt;
+    return CGRectMake(x0, y0, x1 - x0, y1 - y0);
+}
+
+// A length cut toward zero to whole points, as a conversion to an integer
+// does; a length with no whole form (not a number, beyond the 64-bit range)
+// gives 0 instead of undefined behaviour.
+inline std::int64_t truncatedPoints(CGFloat value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return 0;
+    return static_cast<std::int64_t>(value);
+}
+
+}  // namespace pw

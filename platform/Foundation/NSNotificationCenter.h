@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -30,6 +31,13 @@ class NSNotificationUserInfo {
   const T* get(const std::string& key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+  }
+  // A number under the key, held as a double or a whole number; nullopt when
+  // the key is absent or holds something else.
+  std::optional<double> number(const std::string& key) const {
+    if (const double* d = get<double>(key)) return *d;
+    if (const NSInteger* i = get<NSInteger>(key)) return static_cast<double>(*i);
+    return std::nullopt;
   }
   const std::map<std::string, NSNotificationValue>& values() const { return values_; }
   bool empty() const { return values_.empty(); }
