@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,36 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
+}
+
+// Reads an open file to its end and closes it. More than maxLength bytes
+// (a file that grew while it was read) is an error.
+std::optional<NSData> readToEnd(int fd, const NSURL& url, std::size_t sizeHint, std::size_t maxLength,
+                                NSError* error) {
+  using pw::fileerrors::fail;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(sizeHint);
+  std::uint8_t buf[65536];
+  for (;;) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      fail(error, pw::fileerrors::readError(err, url));
+      return std::nullopt;
+    }
+    if (r == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(r) > maxLength) {
+      ::close(fd);
+      fail(error, NSError(NSCocoaErrorDomain, NSFileReadTooLargeError,
+                          {{NSFilePathErrorKey, url.path()}, {NSURLErrorKey, url}}));
+      return std::nullopt;
+    }
+    bytes.insert(bytes.end(), buf, buf + r);
+  }
+  ::close(fd);
+  return NSData(std::move(bytes));
 }
 
 mode_t fileMode() {
@@ -57,23 +88,8 @@ std::optional<NSData> NSData::dataWithContentsOfURL(const NSURL& url, NSError* e
     fail(error, readError(EISDIR, url));
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buf[65536];
-  for (;;) {
-    ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      fail(error, readError(err, url));
-      return std::nullopt;
-    }
-    if (r == 0) break;
-    bytes.insert(bytes.end(), buf, buf + r);
-  }
-  ::close(fd);
-  return NSData(std::move(bytes));
+  const std::size_t sizeHint = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  return readToEnd(fd, url, sizeHint, SIZE_MAX, error);
 }
 
 bool NSData::writeToURL(const NSURL& url, bool atomically, NSError* error) const {
@@ -149,26 +165,5 @@ std::optional<NSData> pw::dataWithContentsOfURL(const NSURL& url, std::size_t ma
     fail(error, NSError(NSCocoaErrorDomain, NSFileReadTooLargeError, {{NSFilePathErrorKey, path}, {NSURLErrorKey, url}}));
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buf[65536];
-  for (;;) {
-    ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      fail(error, readError(err, url));
-      return std::nullopt;
-    }
-    if (r == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(r) > maxLength) {  // the file grew while being read
-      ::close(fd);
-      fail(error, NSError(NSCocoaErrorDomain, NSFileReadTooLargeError, {{NSFilePathErrorKey, path}, {NSURLErrorKey, url}}));
-      return std::nullopt;
-    }
-    bytes.insert(bytes.end(), buf, buf + r);
-  }
-  ::close(fd);
-  return NSData(std::move(bytes));
+  return readToEnd(fd, url, static_cast<std::size_t>(st.st_size), maxLength, error);
 }
