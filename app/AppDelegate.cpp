@@ -6,10 +6,12 @@
 #include "app/Global.h"
 #include "platform/Ads/MobileAds.h"
 #include "platform/CloudCore/CloudCore.h"
+#include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSUserDefaults.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/StoreKit/SKStoreReviewController.h"
+#include "platform/UIKit/UIWindow.h"
 
 PW_REGISTER_CLASS(AppDelegate, UIResponder, c) {}
 PW_REGISTER_CLASS(SceneDelegate, UIResponder, c) {}
@@ -56,6 +58,128 @@ std::optional<NSInteger> storedOpenedCount() {
 
 }  // namespace
 
+// ---- the app-open advertisement on activation -------------------------------------------
+// The steps are the same on both delegates; each works with its own window.
+
+namespace resume_ad {
+namespace {
+
+// The wait for an advertisement requested on activation, in seconds.
+constexpr double kWaitSeconds = 5.0;
+
+template <class Delegate>
+Ref<Delegate> strong(Delegate& delegate) {
+  return std::dynamic_pointer_cast<Delegate>(delegate.ref());
+}
+
+// Queues `step` on the main queue (after `delay` seconds when one is given),
+// keeping the delegate alive until it has run.
+template <class Delegate>
+void schedule(Delegate& delegate, void (Delegate::*step)(), double delay = -1) {
+  auto self = strong(delegate);
+  auto task = [self, step] { ((*self).*step)(); };
+  if (delay < 0) DispatchQueue::main().async(std::move(task));
+  else DispatchQueue::main().asyncAfter(delay, std::move(task));
+}
+
+void setTouches(const Ref<UIWindow>& window, bool on) {
+  if (window) window->setUserInteractionEnabled(on);
+}
+
+template <class Delegate>
+void start(Delegate& delegate) {
+  if (!Connectivity::isNetworkReachable()) return;
+  pw::consoleWrite("Internet is available");
+  auto self = strong(delegate);
+  delegate.fetchRemoteConfig([self](bool openStatus) { self->handleRemoteConfig(openStatus); });
+}
+
+template <class Delegate>
+void decide(Delegate& delegate, bool openStatus) {
+  if (!openStatus) return;
+  pw::consoleWrite("Global.open_status_Remote_Confi = true");
+  schedule(delegate, &Delegate::showAppOpenAdIfAvailable);
+  schedule(delegate, &Delegate::endAppOpenAdWait, kWaitSeconds);
+}
+
+template <class Delegate>
+void showOrLoad(Delegate& delegate) {
+  const Ref<UIWindow>& window = delegate.window;
+  if (Ref<AppOpenAd> ad = appOpenAd) {
+    if (!window || !window->rootViewController()) return;
+    // An advertisement whose delegate is gone (the splash's, once it has
+    // been released) would close unheard and stay kept: every later
+    // activation would present a used advertisement and none would be
+    // requested again. This delegate hears it instead.
+    if (!ad->fullScreenContentDelegate()) ad->setFullScreenContentDelegate(strong(delegate));
+    ad->presentFromRootViewController(window->rootViewController());
+    return;
+  }
+  setTouches(window, false);
+  delegate.loadAppOpenAd();
+}
+
+template <class Delegate>
+void load(Delegate& delegate) {
+  ProgressOverlay::showWithStatus(u"Ad Loding...");
+  auto self = strong(delegate);
+  AppOpenAd::loadWithAdUnitID(Global::appOpenAdUnitID(), AdRequest::request(), UIInterfaceOrientation::portrait,
+                              [self](const Ref<AppOpenAd>& ad, const std::optional<NSError>& error) {
+                                self->appOpenAdDidLoad(ad, error);
+                              });
+}
+
+template <class Delegate>
+void didLoad(Delegate& delegate, const Ref<AppOpenAd>& ad) {
+  if (!ad) {
+    schedule(delegate, &Delegate::endAppOpenAdWait);
+    return;
+  }
+  ProgressOverlay::dismiss();
+  appOpenAd = ad;
+  ad->setFullScreenContentDelegate(strong(delegate));
+  pw::consoleWrite("Ad is ready");
+  const Ref<UIWindow> window = delegate.window;
+  if (!window) return;
+  window->setUserInteractionEnabled(true);
+  if (!window->rootViewController()) return;
+  ad->presentFromRootViewController(window->rootViewController());
+}
+
+template <class Delegate>
+void endWait(Delegate& delegate) {
+  setTouches(delegate.window, true);
+  ProgressOverlay::dismiss();
+}
+
+template <class Delegate>
+void didDismiss(Delegate& delegate) {
+  pw::consoleWrite("Dismiss");
+  schedule(delegate, &Delegate::cleanUpAfterAdDismissal);
+}
+
+template <class Delegate>
+void didFailToPresent(Delegate& delegate) {
+  pw::consoleWrite("didFailToPresentFullScreenContentWithError");
+  schedule(delegate, &Delegate::cleanUpAfterAdFailure);
+}
+
+template <class Delegate>
+void cleanUpAfterDismissal(Delegate& delegate) {
+  setTouches(delegate.window, true);
+  ProgressOverlay::dismiss();
+  appOpenAd = nullptr;
+}
+
+template <class Delegate>
+void cleanUpAfterFailure(Delegate& delegate) {
+  ProgressOverlay::dismiss();
+  setTouches(delegate.window, true);
+}
+
+}  // namespace
+}  // namespace resume_ad
+
 // ---- AppDelegate ------------------------------------------------------------------------
 
 bool AppDelegate::application_didFinishLaunchingWithOptions_(UIApplication* application,
@@ -87,9 +211,33 @@ void AppDelegate::applicationDidBecomeActive_(UIApplication* /*application*/) {
   fetchRemoteConfig([self](bool openStatus) { self->logOpenStatus(openStatus); });
 }
 
-void AppDelegate::startResumeAdFlow() {
-  // The app-open advertisement on activation after the hand-over comes here.
+void AppDelegate::startResumeAdFlow() { resume_ad::start(*this); }
+
+void AppDelegate::handleRemoteConfig(bool openStatus) { resume_ad::decide(*this, openStatus); }
+
+void AppDelegate::showAppOpenAdIfAvailable() { resume_ad::showOrLoad(*this); }
+
+void AppDelegate::loadAppOpenAd() { resume_ad::load(*this); }
+
+void AppDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
+  resume_ad::didLoad(*this, ad);
 }
+
+void AppDelegate::endAppOpenAdWait() { resume_ad::endWait(*this); }
+
+void AppDelegate::adWillPresentFullScreenContent_(AppOpenAd& /*ad*/) {
+  pw::consoleWrite("interstitialWillPresentScreen");
+}
+
+void AppDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { resume_ad::didDismiss(*this); }
+
+void AppDelegate::ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& /*ad*/, const NSError& /*error*/) {
+  resume_ad::didFailToPresent(*this);
+}
+
+void AppDelegate::cleanUpAfterAdDismissal() { resume_ad::cleanUpAfterDismissal(*this); }
+
+void AppDelegate::cleanUpAfterAdFailure() { resume_ad::cleanUpAfterFailure(*this); }
 
 void AppDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
   auto self = std::dynamic_pointer_cast<AppDelegate>(ref());
@@ -191,9 +339,33 @@ void SceneDelegate::sceneDidBecomeActive_(UIScene* /*scene*/) {
   fetchRemoteConfig([self](bool openStatus) { self->logOpenStatus(openStatus); });
 }
 
-void SceneDelegate::startResumeAdFlow() {
-  // The app-open advertisement on activation after the hand-over comes here.
+void SceneDelegate::startResumeAdFlow() { resume_ad::start(*this); }
+
+void SceneDelegate::handleRemoteConfig(bool openStatus) { resume_ad::decide(*this, openStatus); }
+
+void SceneDelegate::showAppOpenAdIfAvailable() { resume_ad::showOrLoad(*this); }
+
+void SceneDelegate::loadAppOpenAd() { resume_ad::load(*this); }
+
+void SceneDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
+  resume_ad::didLoad(*this, ad);
 }
+
+void SceneDelegate::endAppOpenAdWait() { resume_ad::endWait(*this); }
+
+void SceneDelegate::adWillPresentFullScreenContent_(AppOpenAd& /*ad*/) {
+  pw::consoleWrite("interstitialWillPresentScreen");
+}
+
+void SceneDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { resume_ad::didDismiss(*this); }
+
+void SceneDelegate::ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& /*ad*/, const NSError& /*error*/) {
+  resume_ad::didFailToPresent(*this);
+}
+
+void SceneDelegate::cleanUpAfterAdDismissal() { resume_ad::cleanUpAfterDismissal(*this); }
+
+void SceneDelegate::cleanUpAfterAdFailure() { resume_ad::cleanUpAfterFailure(*this); }
 
 void SceneDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
   auto self = std::dynamic_pointer_cast<SceneDelegate>(ref());

@@ -11,17 +11,25 @@
 //
 // Each activation (the application's on OS 12, the scene's from OS 13, by
 // the same steps) refreshes the remote switches in Global while the splash
-// screen is still up; after the hand-over it goes to startResumeAdFlow.
+// screen is still up; after the hand-over it goes to startResumeAdFlow, which
+// refreshes them again and, with the app-open switch on, presents the kept
+// app-open advertisement over the window's root screen or loads one first
+// (the window ignoring touches under the progress overlay for at most 5
+// seconds). The delegate that loads an advertisement is its full-screen
+// delegate. Everything runs on the main thread; "scheduling" a step queues
+// it on the main queue with the delegate kept alive until it has run.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "platform/Ads/AppOpenAd.h"
 #include "platform/CoreData/NSPersistentContainer.h"
 #include "platform/RemoteConfig/RemoteConfig.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIScene.h"
 
-class AppDelegate : public UIResponder, public UIApplicationDelegate {
+class AppDelegate : public UIResponder, public UIApplicationDelegate, public AppOpenAdFullScreenContentDelegate {
  public:
   // The preference key of the launch counter.
   static constexpr const char* kAppOpenedCountKey = "APP_OPENED_COUNT";
@@ -70,11 +78,35 @@ class AppDelegate : public UIResponder, public UIApplicationDelegate {
   // The activation after the hand-over: the app-open advertisement.
   void startResumeAdFlow();
 
+  // ---- the app-open advertisement on activation ----
+  // The decision, as the fetch's completion: with the switch on, schedules
+  // showAppOpenAdIfAvailable and the end of the 5-second wait.
+  void handleRemoteConfig(bool openStatus);
+  // Presents the kept advertisement from the window's root screen, or
+  // blocks the window's touches and requests one.
+  void showAppOpenAdIfAvailable();
+  // The overlay "Ad Loding..." and the app-open request.
+  void loadAppOpenAd();
+  // Keeps and presents a loaded advertisement; a failed request ends the
+  // wait at once.
+  void appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& error);
+  // Touches back on and the overlay gone; runs at the 5-second deadline in
+  // every case.
+  void endAppOpenAdWait();
+  void adWillPresentFullScreenContent_(AppOpenAd& ad) override;
+  void adDidDismissFullScreenContent_(AppOpenAd& ad) override;
+  void ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& ad, const NSError& error) override;
+  // After closing: touches on, overlay gone, appOpenAd cleared.
+  void cleanUpAfterAdDismissal();
+  // After a failure to present: overlay gone, touches on; the advertisement
+  // stays in appOpenAd for the next activation.
+  void cleanUpAfterAdFailure();
+
  private:
   Ref<NSPersistentContainer> persistentContainer_;
 };
 
-class SceneDelegate : public UIResponder, public UIWindowSceneDelegate {
+class SceneDelegate : public UIResponder, public UIWindowSceneDelegate, public AppOpenAdFullScreenContentDelegate {
  public:
   SceneDelegate() = default;
 
@@ -98,6 +130,18 @@ class SceneDelegate : public UIResponder, public UIWindowSceneDelegate {
   void logOpenStatus(bool openStatus);
   // The activation after the hand-over: the app-open advertisement.
   void startResumeAdFlow();
+
+  // ---- the app-open advertisement on activation: AppDelegate's steps ----
+  void handleRemoteConfig(bool openStatus);
+  void showAppOpenAdIfAvailable();
+  void loadAppOpenAd();
+  void appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& error);
+  void endAppOpenAdWait();
+  void adWillPresentFullScreenContent_(AppOpenAd& ad) override;
+  void adDidDismissFullScreenContent_(AppOpenAd& ad) override;
+  void ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& ad, const NSError& error) override;
+  void cleanUpAfterAdDismissal();
+  void cleanUpAfterAdFailure();
 };
 
 // Two empty types kept with the app delegate; nothing uses them.
