@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "app/Global.h"
 #include "platform/Ads/MobileAds.h"
@@ -58,10 +60,12 @@ std::optional<NSInteger> storedOpenedCount() {
 
 }  // namespace
 
-// ---- the app-open advertisement on activation -------------------------------------------
-// The steps are the same on both delegates; each works with its own window.
+// ---- activation: the remote switches and the app-open advertisement -------------------------
+// The steps are the same on both delegates, the application's (OS 12) and
+// the scene's; each works with its own window and remote-configuration
+// client, and its named operations are one call each into these.
 
-namespace resume_ad {
+namespace activation {
 namespace {
 
 // The wait for an advertisement requested on activation, in seconds.
@@ -177,8 +181,55 @@ void cleanUpAfterFailure(Delegate& delegate) {
   setTouches(delegate.window, true);
 }
 
+
+// ---- the remote switches on activation ----
+
+template <class Delegate>
+void activate(Delegate& delegate) {
+  // Before the splash screen has handed over, an activation only refreshes
+  // the remote switches; afterwards it may show the app-open advertisement.
+  if (isSplashFinished) {
+    delegate.startResumeAdFlow();
+    return;
+  }
+  if (!Connectivity::isNetworkReachable()) {
+    pw::consoleWrite("No Internet");
+    return;
+  }
+  auto self = strong(delegate);
+  delegate.fetchRemoteConfig([self](bool openStatus) { self->logOpenStatus(openStatus); });
+}
+
+template <class Delegate>
+void fetch(Delegate& delegate, std::function<void(bool)> completion) {
+  auto self = strong(delegate);
+  pw::startRemoteConfigFetch(delegate.remoteConfig, [self, completion = std::move(completion)](
+                                                        RemoteConfigFetchStatus status, const NSError* error) {
+    self->remoteConfigDidFetch(status, error, completion);
+  });
+}
+
+template <class Delegate>
+void didFetch(Delegate& delegate, RemoteConfigFetchStatus status, const NSError* error,
+              const std::function<void(bool)>& completion) {
+  if (!pw::logRemoteConfigFetch(status, error)) {
+    if (completion) completion(Global::openStatus);
+    return;
+  }
+  auto self = strong(delegate);
+  auto client = delegate.remoteConfig ? delegate.remoteConfig : RemoteConfig::remoteConfig();
+  client->activateWithCompletion(
+      [self, completion](bool /*changed*/, const NSError* /*error*/) { self->applyRemoteConfig(completion); });
+}
+
+template <class Delegate>
+void apply(Delegate& delegate, const std::function<void(bool)>& completion) {
+  pw::copyRemoteConfig(*(delegate.remoteConfig ? delegate.remoteConfig : RemoteConfig::remoteConfig()));
+  if (completion) completion(Global::openStatus);
+}
+
 }  // namespace
-}  // namespace resume_ad
+}  // namespace activation
 
 // ---- AppDelegate ------------------------------------------------------------------------
 
@@ -197,71 +248,48 @@ bool AppDelegate::application_didFinishLaunchingWithOptions_(UIApplication* appl
 }
 
 void AppDelegate::applicationDidBecomeActive_(UIApplication* /*application*/) {
-  // Before the splash screen has handed over, an activation only refreshes
-  // the remote switches; afterwards it may show the app-open advertisement.
-  if (isSplashFinished) {
-    startResumeAdFlow();
-    return;
-  }
-  if (!Connectivity::isNetworkReachable()) {
-    pw::consoleWrite("No Internet");
-    return;
-  }
-  auto self = std::dynamic_pointer_cast<AppDelegate>(ref());
-  fetchRemoteConfig([self](bool openStatus) { self->logOpenStatus(openStatus); });
+  activation::activate(*this);
 }
 
-void AppDelegate::startResumeAdFlow() { resume_ad::start(*this); }
+void AppDelegate::startResumeAdFlow() { activation::start(*this); }
 
-void AppDelegate::handleRemoteConfig(bool openStatus) { resume_ad::decide(*this, openStatus); }
+void AppDelegate::handleRemoteConfig(bool openStatus) { activation::decide(*this, openStatus); }
 
-void AppDelegate::showAppOpenAdIfAvailable() { resume_ad::showOrLoad(*this); }
+void AppDelegate::showAppOpenAdIfAvailable() { activation::showOrLoad(*this); }
 
-void AppDelegate::loadAppOpenAd() { resume_ad::load(*this); }
+void AppDelegate::loadAppOpenAd() { activation::load(*this); }
 
 void AppDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
-  resume_ad::didLoad(*this, ad);
+  activation::didLoad(*this, ad);
 }
 
-void AppDelegate::endAppOpenAdWait() { resume_ad::endWait(*this); }
+void AppDelegate::endAppOpenAdWait() { activation::endWait(*this); }
 
 void AppDelegate::adWillPresentFullScreenContent_(AppOpenAd& /*ad*/) {
   pw::consoleWrite("interstitialWillPresentScreen");
 }
 
-void AppDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { resume_ad::didDismiss(*this); }
+void AppDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { activation::didDismiss(*this); }
 
 void AppDelegate::ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& /*ad*/, const NSError& /*error*/) {
-  resume_ad::didFailToPresent(*this);
+  activation::didFailToPresent(*this);
 }
 
-void AppDelegate::cleanUpAfterAdDismissal() { resume_ad::cleanUpAfterDismissal(*this); }
+void AppDelegate::cleanUpAfterAdDismissal() { activation::cleanUpAfterDismissal(*this); }
 
-void AppDelegate::cleanUpAfterAdFailure() { resume_ad::cleanUpAfterFailure(*this); }
+void AppDelegate::cleanUpAfterAdFailure() { activation::cleanUpAfterFailure(*this); }
 
 void AppDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
-  auto self = std::dynamic_pointer_cast<AppDelegate>(ref());
-  pw::startRemoteConfigFetch(remoteConfig, [self, completion = std::move(completion)](RemoteConfigFetchStatus status,
-                                                                                       const NSError* error) {
-    self->remoteConfigDidFetch(status, error, completion);
-  });
+  activation::fetch(*this, std::move(completion));
 }
 
 void AppDelegate::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
                                        const std::function<void(bool)>& completion) {
-  if (!pw::logRemoteConfigFetch(status, error)) {
-    if (completion) completion(Global::openStatus);
-    return;
-  }
-  auto self = std::dynamic_pointer_cast<AppDelegate>(ref());
-  auto client = remoteConfig ? remoteConfig : RemoteConfig::remoteConfig();
-  client->activateWithCompletion(
-      [self, completion](bool /*changed*/, const NSError* /*error*/) { self->applyRemoteConfig(completion); });
+  activation::didFetch(*this, status, error, completion);
 }
 
 void AppDelegate::applyRemoteConfig(const std::function<void(bool)>& completion) {
-  pw::copyRemoteConfig(*(remoteConfig ? remoteConfig : RemoteConfig::remoteConfig()));
-  if (completion) completion(Global::openStatus);
+  activation::apply(*this, completion);
 }
 
 void AppDelegate::logOpenStatus(bool /*openStatus*/) { pw::logOpenStatusLine(); }
@@ -326,70 +354,48 @@ void SceneDelegate::scene_willConnectToSession_options_(UIScene* /*scene*/, UISc
 void SceneDelegate::sceneDidDisconnect_(UIScene* /*scene*/) {}
 
 void SceneDelegate::sceneDidBecomeActive_(UIScene* /*scene*/) {
-  // The same steps as the application delegate's activation.
-  if (isSplashFinished) {
-    startResumeAdFlow();
-    return;
-  }
-  if (!Connectivity::isNetworkReachable()) {
-    pw::consoleWrite("No Internet");
-    return;
-  }
-  auto self = std::dynamic_pointer_cast<SceneDelegate>(ref());
-  fetchRemoteConfig([self](bool openStatus) { self->logOpenStatus(openStatus); });
+  activation::activate(*this);
 }
 
-void SceneDelegate::startResumeAdFlow() { resume_ad::start(*this); }
+void SceneDelegate::startResumeAdFlow() { activation::start(*this); }
 
-void SceneDelegate::handleRemoteConfig(bool openStatus) { resume_ad::decide(*this, openStatus); }
+void SceneDelegate::handleRemoteConfig(bool openStatus) { activation::decide(*this, openStatus); }
 
-void SceneDelegate::showAppOpenAdIfAvailable() { resume_ad::showOrLoad(*this); }
+void SceneDelegate::showAppOpenAdIfAvailable() { activation::showOrLoad(*this); }
 
-void SceneDelegate::loadAppOpenAd() { resume_ad::load(*this); }
+void SceneDelegate::loadAppOpenAd() { activation::load(*this); }
 
 void SceneDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
-  resume_ad::didLoad(*this, ad);
+  activation::didLoad(*this, ad);
 }
 
-void SceneDelegate::endAppOpenAdWait() { resume_ad::endWait(*this); }
+void SceneDelegate::endAppOpenAdWait() { activation::endWait(*this); }
 
 void SceneDelegate::adWillPresentFullScreenContent_(AppOpenAd& /*ad*/) {
   pw::consoleWrite("interstitialWillPresentScreen");
 }
 
-void SceneDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { resume_ad::didDismiss(*this); }
+void SceneDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { activation::didDismiss(*this); }
 
 void SceneDelegate::ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& /*ad*/, const NSError& /*error*/) {
-  resume_ad::didFailToPresent(*this);
+  activation::didFailToPresent(*this);
 }
 
-void SceneDelegate::cleanUpAfterAdDismissal() { resume_ad::cleanUpAfterDismissal(*this); }
+void SceneDelegate::cleanUpAfterAdDismissal() { activation::cleanUpAfterDismissal(*this); }
 
-void SceneDelegate::cleanUpAfterAdFailure() { resume_ad::cleanUpAfterFailure(*this); }
+void SceneDelegate::cleanUpAfterAdFailure() { activation::cleanUpAfterFailure(*this); }
 
 void SceneDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
-  auto self = std::dynamic_pointer_cast<SceneDelegate>(ref());
-  pw::startRemoteConfigFetch(remoteConfig, [self, completion = std::move(completion)](RemoteConfigFetchStatus status,
-                                                                                       const NSError* error) {
-    self->remoteConfigDidFetch(status, error, completion);
-  });
+  activation::fetch(*this, std::move(completion));
 }
 
 void SceneDelegate::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
                                          const std::function<void(bool)>& completion) {
-  if (!pw::logRemoteConfigFetch(status, error)) {
-    if (completion) completion(Global::openStatus);
-    return;
-  }
-  auto self = std::dynamic_pointer_cast<SceneDelegate>(ref());
-  auto client = remoteConfig ? remoteConfig : RemoteConfig::remoteConfig();
-  client->activateWithCompletion(
-      [self, completion](bool /*changed*/, const NSError* /*error*/) { self->applyRemoteConfig(completion); });
+  activation::didFetch(*this, status, error, completion);
 }
 
 void SceneDelegate::applyRemoteConfig(const std::function<void(bool)>& completion) {
-  pw::copyRemoteConfig(*(remoteConfig ? remoteConfig : RemoteConfig::remoteConfig()));
-  if (completion) completion(Global::openStatus);
+  activation::apply(*this, completion);
 }
 
 void SceneDelegate::logOpenStatus(bool /*openStatus*/) { pw::logOpenStatusLine(); }
