@@ -265,13 +265,13 @@ void AppDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional
 
 void AppDelegate::endAppOpenAdWait() { activation::endWait(*this); }
 
-void AppDelegate::adWillPresentFullScreenContent_(AppOpenAd& /*ad*/) {
+void AppDelegate::adWillPresentFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
   pw::consoleWrite("interstitialWillPresentScreen");
 }
 
-void AppDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { activation::didDismiss(*this); }
+void AppDelegate::adDidDismissFullScreenContent_(FullScreenPresentingAd& /*ad*/) { activation::didDismiss(*this); }
 
-void AppDelegate::ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& /*ad*/, const NSError& /*error*/) {
+void AppDelegate::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/, const NSError& /*error*/) {
   activation::didFailToPresent(*this);
 }
 
@@ -371,13 +371,13 @@ void SceneDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::option
 
 void SceneDelegate::endAppOpenAdWait() { activation::endWait(*this); }
 
-void SceneDelegate::adWillPresentFullScreenContent_(AppOpenAd& /*ad*/) {
+void SceneDelegate::adWillPresentFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
   pw::consoleWrite("interstitialWillPresentScreen");
 }
 
-void SceneDelegate::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) { activation::didDismiss(*this); }
+void SceneDelegate::adDidDismissFullScreenContent_(FullScreenPresentingAd& /*ad*/) { activation::didDismiss(*this); }
 
-void SceneDelegate::ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& /*ad*/, const NSError& /*error*/) {
+void SceneDelegate::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/, const NSError& /*error*/) {
   activation::didFailToPresent(*this);
 }
 

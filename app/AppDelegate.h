@@ -29,7 +29,7 @@
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIScene.h"
 
-class AppDelegate : public UIResponder, public UIApplicationDelegate, public AppOpenAdFullScreenContentDelegate {
+class AppDelegate : public UIResponder, public UIApplicationDelegate, public FullScreenContentDelegate {
  public:
   // The preference key of the launch counter.
   static constexpr const char* kAppOpenedCountKey = "APP_OPENED_COUNT";
@@ -93,9 +93,9 @@ class AppDelegate : public UIResponder, public UIApplicationDelegate, public App
   // Touches back on and the overlay gone; runs at the 5-second deadline in
   // every case.
   void endAppOpenAdWait();
-  void adWillPresentFullScreenContent_(AppOpenAd& ad) override;
-  void adDidDismissFullScreenContent_(AppOpenAd& ad) override;
-  void ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& ad, const NSError& error) override;
+  void adWillPresentFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void adDidDismissFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& ad, const NSError& error) override;
   // After closing: touches on, overlay gone, appOpenAd cleared.
   void cleanUpAfterAdDismissal();
   // After a failure to present: overlay gone, touches on; the advertisement
@@ -106,7 +106,7 @@ class AppDelegate : public UIResponder, public UIApplicationDelegate, public App
   Ref<NSPersistentContainer> persistentContainer_;
 };
 
-class SceneDelegate : public UIResponder, public UIWindowSceneDelegate, public AppOpenAdFullScreenContentDelegate {
+class SceneDelegate : public UIResponder, public UIWindowSceneDelegate, public FullScreenContentDelegate {
  public:
   SceneDelegate() = default;
 
@@ -137,9 +137,9 @@ class SceneDelegate : public UIResponder, public UIWindowSceneDelegate, public A
   void loadAppOpenAd();
   void appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& error);
   void endAppOpenAdWait();
-  void adWillPresentFullScreenContent_(AppOpenAd& ad) override;
-  void adDidDismissFullScreenContent_(AppOpenAd& ad) override;
-  void ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& ad, const NSError& error) override;
+  void adWillPresentFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void adDidDismissFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& ad, const NSError& error) override;
   void cleanUpAfterAdDismissal();
   void cleanUpAfterAdFailure();
 };

@@ -97,7 +97,7 @@ void SplashViewController::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std:
   }
   ProgressOverlay::dismiss();
   appOpenAd = ad;
-  ad->setFullScreenContentDelegate(std::dynamic_pointer_cast<AppOpenAdFullScreenContentDelegate>(ref()));
+  ad->setFullScreenContentDelegate(std::dynamic_pointer_cast<FullScreenContentDelegate>(ref()));
   pw::consoleWrite("Ad is ready");
   isSplashAdSettled = true;
   ad->presentFromRootViewController(ref<SplashViewController>());
@@ -109,16 +109,16 @@ void SplashViewController::openEditorIfAdUnsettled() {
   openEditor();
 }
 
-void SplashViewController::adWillPresentFullScreenContent_(AppOpenAd& /*ad*/) {
+void SplashViewController::adWillPresentFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
   pw::consoleWrite("interstitialWillPresentScreen");
 }
 
-void SplashViewController::adDidDismissFullScreenContent_(AppOpenAd& /*ad*/) {
+void SplashViewController::adDidDismissFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
   pw::consoleWrite("Dismiss");
   schedule(&SplashViewController::openEditorAfterAdDismissal);
 }
 
-void SplashViewController::ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& /*ad*/,
+void SplashViewController::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/,
                                                                          const NSError& /*error*/) {
   pw::consoleWrite("didFailToPresentFullScreenContentWithError");
   schedule(&SplashViewController::openEditorAfterAdFailure);

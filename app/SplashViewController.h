@@ -16,7 +16,7 @@
 #include "platform/RemoteConfig/RemoteConfig.h"
 #include "platform/UIKit/UIViewController.h"
 
-class SplashViewController : public UIViewController, public AppOpenAdFullScreenContentDelegate {
+class SplashViewController : public UIViewController, public FullScreenContentDelegate {
  public:
   // The storyboard's initialiser.
   SplashViewController() = default;
@@ -41,9 +41,9 @@ class SplashViewController : public UIViewController, public AppOpenAdFullScreen
   void loadAppOpenAd();
   void appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& error);
   void openEditorIfAdUnsettled();
-  void adWillPresentFullScreenContent_(AppOpenAd& ad) override;
-  void adDidDismissFullScreenContent_(AppOpenAd& ad) override;
-  void ad_didFailToPresentFullScreenContentWithError_(AppOpenAd& ad, const NSError& error) override;
+  void adWillPresentFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void adDidDismissFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& ad, const NSError& error) override;
 
   // ---- the hand-over ----
   void openEditor();

@@ -837,19 +837,19 @@ void TextEditViewController::scheduleFinishAfterInterstitial() {
   });
 }
 
-void TextEditViewController::adWillPresentFullScreenContent_(InterstitialAd& /*ad*/) {
+void TextEditViewController::adWillPresentFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
   pw::consoleWrite("interstitialWillPresentScreen");
 }
 
-void TextEditViewController::adDidRecordImpression_(InterstitialAd& /*ad*/) {
+void TextEditViewController::adDidRecordImpression_(FullScreenPresentingAd& /*ad*/) {
   pw::consoleWrite("interstitialDidReceiveAd");
 }
 
-void TextEditViewController::adDidDismissFullScreenContent_(InterstitialAd& /*ad*/) {
+void TextEditViewController::adDidDismissFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
   scheduleFinishAfterInterstitial();
 }
 
-void TextEditViewController::ad_didFailToPresentFullScreenContentWithError_(InterstitialAd& /*ad*/,
+void TextEditViewController::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/,
                                                                             const NSError& error) {
   pw::consoleWrite("interstitial:didFailToReceiveAdWithError: " + error.localizedDescription());
   scheduleFinishAfterInterstitial();

@@ -656,10 +656,10 @@ class TextEditViewController : public UIViewController,
   void bannerViewDidReceiveAd_(BannerView& bannerView) override;
   void bannerView_didFailToReceiveAdWithError_(BannerView& bannerView, const NSError& error) override;
   // interstitial
-  void adWillPresentFullScreenContent_(InterstitialAd& ad) override;
-  void adDidRecordImpression_(InterstitialAd& ad) override;
-  void adDidDismissFullScreenContent_(InterstitialAd& ad) override;
-  void ad_didFailToPresentFullScreenContentWithError_(InterstitialAd& ad, const NSError& error) override;
+  void adWillPresentFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void adDidRecordImpression_(FullScreenPresentingAd& ad) override;
+  void adDidDismissFullScreenContent_(FullScreenPresentingAd& ad) override;
+  void ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& ad, const NSError& error) override;
   // speech
   void speechSynthesizer_didFinishSpeechUtterance_(AVSpeechSynthesizer& synthesizer,
                                                    const std::shared_ptr<AVSpeechUtterance>& utterance) override;

@@ -4,7 +4,6 @@
 
 #include "platform/Device/Settings.h"
 #include "platform/Dispatch/DispatchQueue.h"
-#include "platform/UIKit/SystemScreenView.h"
 
 namespace {
 
@@ -12,28 +11,6 @@ int& loadCount() {
   static int n = 0;
   return n;
 }
-
-// The screen of a presented app-open advertisement.
-class AppOpenAdViewController : public UIViewController {
- public:
-  Weak<AppOpenAd> ad;
-  void loadView() override {
-    auto v = std::make_shared<pw::SystemScreenView>();
-    if (auto a = ad.lock()) v->addLine(u"Test app-open ad " + a->adUnitID(), true);
-    Weak<AppOpenAd> weak = ad;
-    v->addButton(u"Close", [weak] {
-      if (auto a = weak.lock()) a->close();
-    });
-    setView(v);
-  }
-};
-
-// Registered under the SDK's private name, so that the platform's console
-// lines do not take it for one of the app's screens.
-void describeAdScreen(pw::ClassBuilder<AppOpenAdViewController>& /*c*/) {}
-[[maybe_unused]] const bool kAdScreenRegistered =
-    pw::registerClass<AppOpenAdViewController, UIViewController>("_AppOpenAdFullScreenViewController",
-                                                                 "UIViewController", &describeAdScreen);
 
 }  // namespace
 
@@ -63,40 +40,8 @@ void AppOpenAd::loadWithAdUnitID(const NSString& adUnitID, const Ref<AdRequest>&
       });
 }
 
-void AppOpenAd::failToPresent(NSInteger code) {
-  auto keep = ref<AppOpenAd>();
-  if (auto d = fullScreenContentDelegate()) d->ad_didFailToPresentFullScreenContentWithError_(*this, pw::adError(code));
-}
-
-void AppOpenAd::presentFromRootViewController(const Ref<UIViewController>& rootViewController) {
-  if (used_) return failToPresent(AdErrorAdAlreadyUsed);
-  if (pw::serviceSettings().adsAppOpen == pw::ServiceSettings::AdAppOpenOutcome::FailPresent || !rootViewController)
-    return failToPresent(AdErrorCannotPresent);
-
-  auto screen = std::make_shared<AppOpenAdViewController>();
-  screen->ad = weakRef<AppOpenAd>();
-  screen->setModalPresentationStyle(UIModalPresentationStyle::fullScreen);
-  auto keep = ref<AppOpenAd>();
-  rootViewController->presentViewController(screen, true);
-  // The platform refuses (with its console line) a screen that cannot
-  // present now; then the advertisement has not shown and can still be.
-  if (!screen->presentingViewController()) return failToPresent(AdErrorCannotPresent);
-  used_ = true;
-  screen_ = screen;
-  if (auto d = fullScreenContentDelegate()) d->adWillPresentFullScreenContent_(*this);
-}
-
-void AppOpenAd::close() {
-  if (!screen_) return;
-  auto keep = ref<AppOpenAd>();
-  auto screen = std::move(screen_);
-  screen_ = nullptr;
-  Weak<AppOpenAd> weak = keep;
-  screen->dismissViewController(true, [weak] {
-    if (auto self = weak.lock()) {
-      if (auto d = self->fullScreenContentDelegate()) d->adDidDismissFullScreenContent_(*self);
-    }
-  });
+bool AppOpenAd::presentationFails() const {
+  return pw::serviceSettings().adsAppOpen == pw::ServiceSettings::AdAppOpenOutcome::FailPresent;
 }
 
 namespace pw {

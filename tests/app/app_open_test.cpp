@@ -75,12 +75,12 @@ class AppOpen : public EditorTest {
   }
 
   // The delegate that answers activations on this path.
-  static Ref<AppOpenAdFullScreenContentDelegate> activeDelegate() {
+  static Ref<FullScreenContentDelegate> activeDelegate() {
     auto app = UIApplication::sharedApplication();
     if (!app) return nullptr;
     if (!app->connectedScenes().empty())
-      return std::dynamic_pointer_cast<AppOpenAdFullScreenContentDelegate>(app->connectedScenes()[0]->delegate());
-    return std::dynamic_pointer_cast<AppOpenAdFullScreenContentDelegate>(app->delegate());
+      return std::dynamic_pointer_cast<FullScreenContentDelegate>(app->connectedScenes()[0]->delegate());
+    return std::dynamic_pointer_cast<FullScreenContentDelegate>(app->delegate());
   }
   static Ref<UIWindow> window() { return UIWindow::keyWindow(); }
   static Ref<UIViewController> presented() {
@@ -340,7 +340,7 @@ TEST_F(AppOpen, WithoutAWindowNothingIsPresented) {
   ProgressOverlay::showWithStatus(u"Ad Loding...");
   delegate->appOpenAdDidLoad(loaded, std::nullopt);
   EXPECT_EQ(appOpenAd, loaded);
-  EXPECT_EQ(loaded->fullScreenContentDelegate(), std::static_pointer_cast<AppOpenAdFullScreenContentDelegate>(delegate));
+  EXPECT_EQ(loaded->fullScreenContentDelegate(), std::static_pointer_cast<FullScreenContentDelegate>(delegate));
   EXPECT_FALSE(ProgressOverlay::isVisible());
   delegate->showAppOpenAdIfAvailable();
   h().wait(0);

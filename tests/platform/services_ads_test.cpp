@@ -173,11 +173,11 @@ TEST_F(AdsTest, ABannerReportsAfterItsTimeAndOnlyTheLastLoadCounts) {
 class FullScreenRecorder : public NSObject, public FullScreenContentDelegate {
  public:
   std::vector<std::string> reports;
-  void adWillPresentFullScreenContent_(InterstitialAd&) override { reports.push_back("will present"); }
-  void adDidRecordImpression_(InterstitialAd&) override { reports.push_back("impression"); }
-  void adWillDismissFullScreenContent_(InterstitialAd&) override { reports.push_back("will dismiss"); }
-  void adDidDismissFullScreenContent_(InterstitialAd&) override { reports.push_back("did dismiss"); }
-  void ad_didFailToPresentFullScreenContentWithError_(InterstitialAd&, const NSError& e) override {
+  void adWillPresentFullScreenContent_(FullScreenPresentingAd&) override { reports.push_back("will present"); }
+  void adDidRecordImpression_(FullScreenPresentingAd&) override { reports.push_back("impression"); }
+  void adWillDismissFullScreenContent_(FullScreenPresentingAd&) override { reports.push_back("will dismiss"); }
+  void adDidDismissFullScreenContent_(FullScreenPresentingAd&) override { reports.push_back("did dismiss"); }
+  void ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd&, const NSError& e) override {
     reports.push_back("failed: " + e.localizedDescription());
   }
 };

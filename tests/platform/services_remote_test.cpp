@@ -170,11 +170,11 @@ TEST_F(RemoteConfigClient, WithinTheMinimumIntervalTheLastFetchAnswers) {
 
 // ---- the app-open advertisement ------------------------------------------------------
 
-class Recorder : public AppOpenAdFullScreenContentDelegate {
+class Recorder : public FullScreenContentDelegate {
  public:
-  void adWillPresentFullScreenContent_(AppOpenAd&) override { lines.push_back("will present"); }
-  void adDidDismissFullScreenContent_(AppOpenAd&) override { lines.push_back("dismissed"); }
-  void ad_didFailToPresentFullScreenContentWithError_(AppOpenAd&, const NSError& e) override {
+  void adWillPresentFullScreenContent_(FullScreenPresentingAd&) override { lines.push_back("will present"); }
+  void adDidDismissFullScreenContent_(FullScreenPresentingAd&) override { lines.push_back("dismissed"); }
+  void ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd&, const NSError& e) override {
     lines.push_back("failed: " + e.localizedDescription());
   }
   std::vector<std::string> lines;

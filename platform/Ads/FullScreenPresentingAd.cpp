@@ -1,0 +1,71 @@
+#include "platform/Ads/FullScreenPresentingAd.h"
+
+#include <utility>
+
+#include "platform/UIKit/SystemScreenView.h"
+
+namespace {
+
+// The screen of a presented full-screen advertisement.
+class AdFullScreenViewController : public UIViewController {
+ public:
+  Weak<FullScreenPresentingAd> ad;
+  void loadView() override {
+    auto v = std::make_shared<pw::SystemScreenView>();
+    if (auto a = ad.lock()) v->addLine(a->screenLine(), true);
+    Weak<FullScreenPresentingAd> weak = ad;
+    v->addButton(u"Close", [weak] {
+      if (auto a = weak.lock()) a->close();
+    });
+    setView(v);
+  }
+};
+
+// Registered under the SDK's private name, so that the platform's console
+// lines do not take it for one of the app's screens.
+void describeAdScreen(pw::ClassBuilder<AdFullScreenViewController>& /*c*/) {}
+[[maybe_unused]] const bool kAdScreenRegistered = pw::registerClass<AdFullScreenViewController, UIViewController>(
+    "_AdFullScreenViewController", "UIViewController", &describeAdScreen);
+
+}  // namespace
+
+void FullScreenPresentingAd::failToPresent(NSInteger code) {
+  auto keep = ref<FullScreenPresentingAd>();
+  if (auto d = fullScreenContentDelegate()) d->ad_didFailToPresentFullScreenContentWithError_(*this, pw::adError(code));
+}
+
+void FullScreenPresentingAd::presentFromRootViewController(const Ref<UIViewController>& rootViewController) {
+  if (used_) return failToPresent(AdErrorAdAlreadyUsed);
+  if (presentationFails() || !rootViewController) return failToPresent(AdErrorCannotPresent);
+
+  auto screen = std::make_shared<AdFullScreenViewController>();
+  screen->ad = weakRef<FullScreenPresentingAd>();
+  screen->setModalPresentationStyle(UIModalPresentationStyle::fullScreen);
+  auto keep = ref<FullScreenPresentingAd>();
+  Weak<FullScreenPresentingAd> weak = keep;
+  rootViewController->presentViewController(screen, true, [weak] {
+    auto self = weak.lock();
+    if (!self || !self->screen_) return;
+    if (auto d = self->fullScreenContentDelegate()) d->adDidRecordImpression_(*self);
+  });
+  // The platform refuses (with its console line) a screen that cannot
+  // present now; then the advertisement has not shown and can still be.
+  if (!screen->presentingViewController()) return failToPresent(AdErrorCannotPresent);
+  used_ = true;
+  screen_ = screen;
+  if (auto d = fullScreenContentDelegate()) d->adWillPresentFullScreenContent_(*this);
+}
+
+void FullScreenPresentingAd::close() {
+  if (!screen_) return;
+  auto keep = ref<FullScreenPresentingAd>();
+  auto screen = std::move(screen_);
+  screen_ = nullptr;
+  if (auto d = fullScreenContentDelegate()) d->adWillDismissFullScreenContent_(*this);
+  Weak<FullScreenPresentingAd> weak = keep;
+  screen->dismissViewController(true, [weak] {
+    if (auto self = weak.lock()) {
+      if (auto d = self->fullScreenContentDelegate()) d->adDidDismissFullScreenContent_(*self);
+    }
+  });
+}
