@@ -805,7 +805,8 @@ void MyCreationViewController::keyboardNotificationWithNotification_(const NSNot
   const CGRect* end = info.get<CGRect>(UIKeyboardFrameEndUserInfoKey);
   const double duration = info.number(UIKeyboardAnimationDurationUserInfoKey).value_or(0);
   const NSInteger* curve = info.get<NSInteger>(UIKeyboardAnimationCurveUserInfoKey);
-  // Without an end frame the keyboard counts as gone: height 0.
+  // Without an end frame the keyboard counts as gone: height 0 (and the
+  // list then ends 34 points below the bottom, as with any height).
   const CGFloat height = end ? end->height() : 0;
 
   if (const Ref<NSLayoutConstraint> bottom = KeyBoardDismissBtBottom.get()) {
@@ -813,7 +814,7 @@ void MyCreationViewController::keyboardNotificationWithNotification_(const NSNot
     bottom->setConstant(leaving ? 0 : height);
   }
   if (RenameViewBack->isHidden()) {
-    FileListTableViewBottom->setConstant(end ? height - 34 : 0);
+    FileListTableViewBottom->setConstant(height - 34);
     KeyBoardDismissBt->setHidden(false);
   } else {
     FileListTableViewBottom->setConstant(0);

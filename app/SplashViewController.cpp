@@ -129,8 +129,10 @@ void SplashViewController::ad_didFailToPresentFullScreenContentWithError_(FullSc
 void SplashViewController::openEditor() {
   // The editor becomes the only screen of the container's root navigation
   // controller, as the side menu's rows replace it. Without that structure
-  // nothing is handed over; once handed over the splash is off the stack,
-  // so a late report cannot replace the editor a second time.
+  // nothing is handed over and the splash has not finished (so no later
+  // activation shows advertisements over it); once handed over the splash
+  // is off the stack, so a late report cannot replace the editor a second
+  // time.
   if (!RootNavigationViewController::replaceRootStack<TextEditViewController>(*this, u"TextEditViewController",
                                                                                kHandOverDuration)) {
     return;

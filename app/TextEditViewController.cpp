@@ -676,9 +676,7 @@ bool TextEditViewController::textView_shouldInteractWithURL_inRange_interaction_
   return interaction == UITextItemInteraction::invokeDefaultAction;
 }
 
-// ---- behaviour that other parts of the editor fill in ------------------------------------------------
-// Connected now so that every control of the storyboard reaches its handler;
-// each says what it will do.
+// ---- header menus, title field, search, go to line and the save sheet --------------------------------
 
 // Opening one header menu closes the other. An open search bar is put away
 // with its marks left in the text.
@@ -1580,10 +1578,10 @@ void TextEditViewController::applyFont(const NSString& family) {
 }
 
 // The document's plain text rewritten and coloured by the language's table;
-// the old attributes go. A document without text stays as it is.
+// the old attributes go. The text view always yields a text (an empty one
+// for an empty document, which stays empty).
 void TextEditViewController::convertDocument(SyntaxLanguage language) {
   const NSString text = TextEditorView->text();
-  if (text.empty()) return;
   TextEditorView->setAttributedText(convertKeywords(
       text, language, chosenFont(formattingSize()),
       [this](const NSTextCheckingResult* match, NSMutableAttributedString& built, const UIColor& colour) {

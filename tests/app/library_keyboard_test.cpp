@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"leaving", false, CGRectMake(0, 844, 390, 336), 302, true, 0, -1, 336},
                       FrameCase{"sheetShown", true, CGRectMake(0, 508, 390, 336), 0, false, 336, 336, 336},
                       FrameCase{"sheetNoFrame", true, std::nullopt, 0, false, 0, 0, 0},
-                      FrameCase{"noFrame", false, std::nullopt, 0, true, 0, -1, 0}),
+                      // No end frame is height 0, so the list ends 34 below the screen's edge.
+                      FrameCase{"noFrame", false, std::nullopt, -34, true, 0, -1, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LibraryKeyboard, NotificationsWithoutTheirValuesChangeNothing) {
