@@ -17,91 +17,17 @@
 // keystroke. Build without the sanitizers for meaningful figures.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "app/TextEditViewController.h"
-#include "platform/Foundation/Console.h"
-#include "platform/Foundation/NSFileManager.h"
+#include "bench/support/BenchEditor.h"
 #include "platform/Foundation/NSStringExtras.h"
-#include "platform/Foundation/NSUserDefaults.h"
-#include "platform/UIKit/UIStoryboard.h"
-#include "platform/UIKit/UIWindow.h"
 
 namespace {
 
-double heapBytes() {
-  struct mallinfo2 mi = mallinfo2();
-  return double(mi.uordblks + mi.hblkhd);
-}
-
-// ASCII prose with spaces and line breaks, `bytes` characters long.
-NSString documentText(std::size_t bytes) {
-  NSString text;
-  text.reserve(bytes);
-  const char16_t* words[] = {u"lorem ", u"ipsum ", u"dolor ", u"sit ", u"amet\n"};
-  for (int i = 0; text.size() < bytes; ++i) text += words[i % 5];
-  text.resize(bytes);
-  return text;
-}
-
-// A temporary container for the preferences the editor's set-up touches,
-// removed when the program ends.
-const std::string& benchHome() {
-  static const std::string home = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "penwick-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }();
-  return home;
-}
-
-void useTemporaryContainer() {
-  static const bool ready = [] {
-    // The set-up's console line would interleave with the results.
-    pw::setConsoleSink([](std::string_view) {});
-    if (!benchHome().empty()) {
-      std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(benchHome(), ec);
-      });
-    }
-    return true;
-  }();
-  (void)ready;
-  if (!benchHome().empty()) pw::setContainerHome(benchHome());
-  NSUserDefaults::resetStandardUserDefaults();
-}
-
-// An editor from the storyboard, loaded in a key window, holding a document
-// of `bytes` characters; its text view is the first responder.
-struct LoadedEditor {
-  Ref<UIWindow> window;
-  Ref<TextEditViewController> editor;
-
-  explicit LoadedEditor(std::size_t bytes) {
-    useTemporaryContainer();
-    AppData::shared().reset();
-    editor = UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<TextEditViewController>(
-        u"TextEditViewController");
-    window = std::make_shared<UIWindow>();
-    window->setRootViewController(editor);
-    window->makeKeyAndVisible();
-    auto& text = *editor->TextEditorView;
-    text.setText(documentText(bytes));
-    // The document as the histories know it before the first keystroke.
-    editor->textViewDidChange_(&text);
-    text.becomeFirstResponder();
-  }
-  ~LoadedEditor() {
-    AppData::shared().reset();
-    AppData::shared().UndoBt = nullptr;
-    AppData::shared().RedoBt = nullptr;
-  }
-};
+using pw::bench::documentText;
+using pw::bench::heapBytes;
+using pw::bench::LoadedEditor;
 
 void Keystroke(benchmark::State& state) {
   LoadedEditor e(static_cast<std::size_t>(state.range(0)));
