@@ -61,6 +61,8 @@ std::vector<NSInteger> UICollectionView::countItems() {
 }
 
 void UICollectionView::reloadData() {
+    // A reload forgets the selection, as the platform's lists do.
+    selected_.reset();
     cells_.reload(countItems());
     setNeedsLayout();
 }

@@ -56,6 +56,8 @@ std::vector<NSInteger> UITableView::countRows() {
 }
 
 void UITableView::reloadData() {
+    // A reload forgets the selection, as the platform's lists do.
+    selected_.reset();
     cells_.reload(countRows());
     setNeedsLayout();
 }

@@ -194,6 +194,13 @@ TEST_F(TablesTest, ATapSelectsTheRowAndTellsTheDelegate) {
     EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 1}));
     EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
 
+    // A reload forgets the selection; the row's new cell is not selected.
+    table->reloadData();
+    runTurns();
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    source->log.clear();
+
     auto offScreen = pw::UserInput::tapRow(table, {0, 4});
     ASSERT_TRUE(offScreen);
     EXPECT_EQ(offScreen->kind, pw::InputError::Kind::outside);
@@ -201,7 +208,8 @@ TEST_F(TablesTest, ATapSelectsTheRowAndTellsTheDelegate) {
     auto hidden = pw::UserInput::tapRow(table, {0, 0});
     ASSERT_TRUE(hidden);
     EXPECT_EQ(hidden->kind, pw::InputError::Kind::hidden);
-    EXPECT_EQ(source->log, (Log{"select 0.1"}));
+    // Refused taps select nothing.
+    EXPECT_TRUE(source->log.empty());
 }
 
 TEST_F(TablesTest, CellsCarryClosuresSetByTheDataSource) {
