@@ -63,7 +63,8 @@ std::optional<NSInteger> storedOpenedCount() {
 // ---- activation: the remote switches and the app-open advertisement -------------------------
 // The steps are the same on both delegates, the application's (OS 12) and
 // the scene's; each works with its own window and remote-configuration
-// client, and its named operations are one call each into these.
+// client. ActivationHandling gives both delegates the named operations, one
+// call each into these steps.
 
 namespace activation {
 namespace {
@@ -78,10 +79,10 @@ Ref<Delegate> strong(Delegate& delegate) {
 
 // Queues `step` on the main queue (after `delay` seconds when one is given),
 // keeping the delegate alive until it has run.
-template <class Delegate>
-void schedule(Delegate& delegate, void (Delegate::*step)(), double delay = -1) {
+template <class Delegate, class Step>
+void schedule(Delegate& delegate, Step step, double delay = -1) {
   auto self = strong(delegate);
-  auto task = [self, step] { ((*self).*step)(); };
+  auto task = [self, step] { step(*self); };
   if (delay < 0) DispatchQueue::main().async(std::move(task));
   else DispatchQueue::main().asyncAfter(delay, std::move(task));
 }
@@ -102,8 +103,8 @@ template <class Delegate>
 void decide(Delegate& delegate, bool openStatus) {
   if (!openStatus) return;
   pw::consoleWrite("Global.open_status_Remote_Confi = true");
-  schedule(delegate, &Delegate::showAppOpenAdIfAvailable);
-  schedule(delegate, &Delegate::endAppOpenAdWait, kWaitSeconds);
+  schedule(delegate, [](Delegate& d) { d.showAppOpenAdIfAvailable(); });
+  schedule(delegate, [](Delegate& d) { d.endAppOpenAdWait(); }, kWaitSeconds);
 }
 
 template <class Delegate>
@@ -136,7 +137,7 @@ void load(Delegate& delegate) {
 template <class Delegate>
 void didLoad(Delegate& delegate, const Ref<AppOpenAd>& ad) {
   if (!ad) {
-    schedule(delegate, &Delegate::endAppOpenAdWait);
+    schedule(delegate, [](Delegate& d) { d.endAppOpenAdWait(); });
     return;
   }
   ProgressOverlay::dismiss();
@@ -159,13 +160,13 @@ void endWait(Delegate& delegate) {
 template <class Delegate>
 void didDismiss(Delegate& delegate) {
   pw::consoleWrite("Dismiss");
-  schedule(delegate, &Delegate::cleanUpAfterAdDismissal);
+  schedule(delegate, [](Delegate& d) { d.cleanUpAfterAdDismissal(); });
 }
 
 template <class Delegate>
 void didFailToPresent(Delegate& delegate) {
   pw::consoleWrite("didFailToPresentFullScreenContentWithError");
-  schedule(delegate, &Delegate::cleanUpAfterAdFailure);
+  schedule(delegate, [](Delegate& d) { d.cleanUpAfterAdFailure(); });
 }
 
 template <class Delegate>
@@ -231,6 +232,92 @@ void apply(Delegate& delegate, const std::function<void(bool)>& completion) {
 }  // namespace
 }  // namespace activation
 
+template <class Delegate>
+void ActivationHandling<Delegate>::activate() {
+  activation::activate(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::fetchRemoteConfig(std::function<void(bool)> completion) {
+  activation::fetch(self(), std::move(completion));
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
+                                                        const std::function<void(bool)>& completion) {
+  activation::didFetch(self(), status, error, completion);
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::applyRemoteConfig(const std::function<void(bool)>& completion) {
+  activation::apply(self(), completion);
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::logOpenStatus(bool /*openStatus*/) {
+  pw::logOpenStatusLine();
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::startResumeAdFlow() {
+  activation::start(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::handleRemoteConfig(bool openStatus) {
+  activation::decide(self(), openStatus);
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::showAppOpenAdIfAvailable() {
+  activation::showOrLoad(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::loadAppOpenAd() {
+  activation::load(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::appOpenAdDidLoad(const Ref<AppOpenAd>& ad,
+                                                    const std::optional<NSError>& /*error*/) {
+  activation::didLoad(self(), ad);
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::endAppOpenAdWait() {
+  activation::endWait(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::adWillPresentFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
+  pw::consoleWrite("interstitialWillPresentScreen");
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::adDidDismissFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
+  activation::didDismiss(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/,
+                                                                                  const NSError& /*error*/) {
+  activation::didFailToPresent(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::cleanUpAfterAdDismissal() {
+  activation::cleanUpAfterDismissal(self());
+}
+
+template <class Delegate>
+void ActivationHandling<Delegate>::cleanUpAfterAdFailure() {
+  activation::cleanUpAfterFailure(self());
+}
+
+template class ActivationHandling<AppDelegate>;
+template class ActivationHandling<SceneDelegate>;
+
 // ---- AppDelegate ------------------------------------------------------------------------
 
 bool AppDelegate::application_didFinishLaunchingWithOptions_(UIApplication* application,
@@ -247,52 +334,7 @@ bool AppDelegate::application_didFinishLaunchingWithOptions_(UIApplication* appl
   return true;
 }
 
-void AppDelegate::applicationDidBecomeActive_(UIApplication* /*application*/) {
-  activation::activate(*this);
-}
-
-void AppDelegate::startResumeAdFlow() { activation::start(*this); }
-
-void AppDelegate::handleRemoteConfig(bool openStatus) { activation::decide(*this, openStatus); }
-
-void AppDelegate::showAppOpenAdIfAvailable() { activation::showOrLoad(*this); }
-
-void AppDelegate::loadAppOpenAd() { activation::load(*this); }
-
-void AppDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
-  activation::didLoad(*this, ad);
-}
-
-void AppDelegate::endAppOpenAdWait() { activation::endWait(*this); }
-
-void AppDelegate::adWillPresentFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
-  pw::consoleWrite("interstitialWillPresentScreen");
-}
-
-void AppDelegate::adDidDismissFullScreenContent_(FullScreenPresentingAd& /*ad*/) { activation::didDismiss(*this); }
-
-void AppDelegate::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/, const NSError& /*error*/) {
-  activation::didFailToPresent(*this);
-}
-
-void AppDelegate::cleanUpAfterAdDismissal() { activation::cleanUpAfterDismissal(*this); }
-
-void AppDelegate::cleanUpAfterAdFailure() { activation::cleanUpAfterFailure(*this); }
-
-void AppDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
-  activation::fetch(*this, std::move(completion));
-}
-
-void AppDelegate::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
-                                       const std::function<void(bool)>& completion) {
-  activation::didFetch(*this, status, error, completion);
-}
-
-void AppDelegate::applyRemoteConfig(const std::function<void(bool)>& completion) {
-  activation::apply(*this, completion);
-}
-
-void AppDelegate::logOpenStatus(bool /*openStatus*/) { pw::logOpenStatusLine(); }
+void AppDelegate::applicationDidBecomeActive_(UIApplication* /*application*/) { activate(); }
 
 Ref<UISceneConfiguration> AppDelegate::application_configurationForConnectingSceneSession_options_(
     UIApplication* /*application*/, UISceneSession* session, UISceneConnectionOptions* /*options*/) {
@@ -353,52 +395,7 @@ void SceneDelegate::scene_willConnectToSession_options_(UIScene* /*scene*/, UISc
 
 void SceneDelegate::sceneDidDisconnect_(UIScene* /*scene*/) {}
 
-void SceneDelegate::sceneDidBecomeActive_(UIScene* /*scene*/) {
-  activation::activate(*this);
-}
-
-void SceneDelegate::startResumeAdFlow() { activation::start(*this); }
-
-void SceneDelegate::handleRemoteConfig(bool openStatus) { activation::decide(*this, openStatus); }
-
-void SceneDelegate::showAppOpenAdIfAvailable() { activation::showOrLoad(*this); }
-
-void SceneDelegate::loadAppOpenAd() { activation::load(*this); }
-
-void SceneDelegate::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
-  activation::didLoad(*this, ad);
-}
-
-void SceneDelegate::endAppOpenAdWait() { activation::endWait(*this); }
-
-void SceneDelegate::adWillPresentFullScreenContent_(FullScreenPresentingAd& /*ad*/) {
-  pw::consoleWrite("interstitialWillPresentScreen");
-}
-
-void SceneDelegate::adDidDismissFullScreenContent_(FullScreenPresentingAd& /*ad*/) { activation::didDismiss(*this); }
-
-void SceneDelegate::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/, const NSError& /*error*/) {
-  activation::didFailToPresent(*this);
-}
-
-void SceneDelegate::cleanUpAfterAdDismissal() { activation::cleanUpAfterDismissal(*this); }
-
-void SceneDelegate::cleanUpAfterAdFailure() { activation::cleanUpAfterFailure(*this); }
-
-void SceneDelegate::fetchRemoteConfig(std::function<void(bool)> completion) {
-  activation::fetch(*this, std::move(completion));
-}
-
-void SceneDelegate::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
-                                         const std::function<void(bool)>& completion) {
-  activation::didFetch(*this, status, error, completion);
-}
-
-void SceneDelegate::applyRemoteConfig(const std::function<void(bool)>& completion) {
-  activation::apply(*this, completion);
-}
-
-void SceneDelegate::logOpenStatus(bool /*openStatus*/) { pw::logOpenStatusLine(); }
+void SceneDelegate::sceneDidBecomeActive_(UIScene* /*scene*/) { activate(); }
 
 void SceneDelegate::sceneWillResignActive_(UIScene* /*scene*/) {}
 

@@ -29,39 +29,13 @@
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIScene.h"
 
-class AppDelegate : public UIResponder, public UIApplicationDelegate, public FullScreenContentDelegate {
+// The activation steps that the application delegate and the scene delegate
+// share, with the operations each of them offers by name: the remote
+// switches and the app-open advertisement. `Delegate` is the delegate class
+// itself; the steps use its `window`.
+template <class Delegate>
+class ActivationHandling : public FullScreenContentDelegate {
  public:
-  // The preference key of the launch counter.
-  static constexpr const char* kAppOpenedCountKey = "APP_OPENED_COUNT";
-  // The name of the persistent store and of its data model.
-  static constexpr const char* kPersistentStoreName = "Penwick";
-
-  AppDelegate() = default;
-
-  // `window` (inherited from the delegate protocol) is filled by the
-  // platform on the path without scenes.
-
-  bool application_didFinishLaunchingWithOptions_(UIApplication* application,
-                                                  const UIApplicationLaunchOptions& options) override;
-  void applicationDidBecomeActive_(UIApplication* application) override;
-  Ref<UISceneConfiguration> application_configurationForConnectingSceneSession_options_(
-      UIApplication* application, UISceneSession* session, UISceneConnectionOptions* options) override;
-  void application_didDiscardSceneSessions_(UIApplication* application,
-                                            const std::vector<Ref<UISceneSession>>& sessions) override;
-
-  // The container, created and loaded on first use. A load that fails is
-  // written to the console and the app goes on without a store.
-  Ref<NSPersistentContainer> persistentContainer();
-  // Saves the view context when it has changes; a failure is written to the
-  // console and the changes stay pending.
-  void saveContext();
-
-  // Advances the launch counter: 1, 2, ..., 10, then 1 again.
-  static void incrementAppOpenedCount();
-  // Asks the store for a review on launch counts 3, 5 and 10 and on every
-  // multiple of 100.
-  static void requestReviewIfAppropriate();
-
   // ---- remote switches ----
   // The remote-configuration client, set by the first fetch.
   Ref<RemoteConfig> remoteConfig;
@@ -102,11 +76,53 @@ class AppDelegate : public UIResponder, public UIApplicationDelegate, public Ful
   // stays in appOpenAd for the next activation.
   void cleanUpAfterAdFailure();
 
+ protected:
+  // What an activation does: before the hand-over it refreshes the remote
+  // switches, afterwards it runs startResumeAdFlow.
+  void activate();
+
+ private:
+  Delegate& self() { return static_cast<Delegate&>(*this); }
+};
+
+class AppDelegate : public UIResponder, public UIApplicationDelegate, public ActivationHandling<AppDelegate> {
+ public:
+  // The preference key of the launch counter.
+  static constexpr const char* kAppOpenedCountKey = "APP_OPENED_COUNT";
+  // The name of the persistent store and of its data model.
+  static constexpr const char* kPersistentStoreName = "Penwick";
+
+  AppDelegate() = default;
+
+  // `window` (inherited from the delegate protocol) is filled by the
+  // platform on the path without scenes.
+
+  bool application_didFinishLaunchingWithOptions_(UIApplication* application,
+                                                  const UIApplicationLaunchOptions& options) override;
+  void applicationDidBecomeActive_(UIApplication* application) override;
+  Ref<UISceneConfiguration> application_configurationForConnectingSceneSession_options_(
+      UIApplication* application, UISceneSession* session, UISceneConnectionOptions* options) override;
+  void application_didDiscardSceneSessions_(UIApplication* application,
+                                            const std::vector<Ref<UISceneSession>>& sessions) override;
+
+  // The container, created and loaded on first use. A load that fails is
+  // written to the console and the app goes on without a store.
+  Ref<NSPersistentContainer> persistentContainer();
+  // Saves the view context when it has changes; a failure is written to the
+  // console and the changes stay pending.
+  void saveContext();
+
+  // Advances the launch counter: 1, 2, ..., 10, then 1 again.
+  static void incrementAppOpenedCount();
+  // Asks the store for a review on launch counts 3, 5 and 10 and on every
+  // multiple of 100.
+  static void requestReviewIfAppropriate();
+
  private:
   Ref<NSPersistentContainer> persistentContainer_;
 };
 
-class SceneDelegate : public UIResponder, public UIWindowSceneDelegate, public FullScreenContentDelegate {
+class SceneDelegate : public UIResponder, public UIWindowSceneDelegate, public ActivationHandling<SceneDelegate> {
  public:
   SceneDelegate() = default;
 
@@ -120,28 +136,6 @@ class SceneDelegate : public UIResponder, public UIWindowSceneDelegate, public F
   void sceneWillResignActive_(UIScene* scene) override;
   void sceneWillEnterForeground_(UIScene* scene) override;
   void sceneDidEnterBackground_(UIScene* scene) override;
-
-  // ---- remote switches: the same steps as AppDelegate's ----
-  Ref<RemoteConfig> remoteConfig;
-  void fetchRemoteConfig(std::function<void(bool)> completion);
-  void remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
-                            const std::function<void(bool)>& completion);
-  void applyRemoteConfig(const std::function<void(bool)>& completion);
-  void logOpenStatus(bool openStatus);
-  // The activation after the hand-over: the app-open advertisement.
-  void startResumeAdFlow();
-
-  // ---- the app-open advertisement on activation: AppDelegate's steps ----
-  void handleRemoteConfig(bool openStatus);
-  void showAppOpenAdIfAvailable();
-  void loadAppOpenAd();
-  void appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& error);
-  void endAppOpenAdWait();
-  void adWillPresentFullScreenContent_(FullScreenPresentingAd& ad) override;
-  void adDidDismissFullScreenContent_(FullScreenPresentingAd& ad) override;
-  void ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& ad, const NSError& error) override;
-  void cleanUpAfterAdDismissal();
-  void cleanUpAfterAdFailure();
 };
 
 // Two empty types kept with the app delegate; nothing uses them.
