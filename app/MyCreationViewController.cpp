@@ -8,6 +8,7 @@
 #include "app/TextEditViewController.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSAttributedString.h"
+#include "platform/Foundation/NSCalendar.h"
 #include "platform/Foundation/NSCharacterSet.h"
 #include "platform/Foundation/NSData.h"
 #include "platform/Foundation/NSDateFormatter.h"
@@ -66,8 +67,11 @@ constexpr const char16_t* kMenuFontName = u"Helvetica Neue ";
 
 // Reads a row's date back from its standard text form ("2024-03-05 09:07:30
 // +0000") and writes it as the row's date line ("March 05, 10:07 Tue" in
-// English one hour east of UTC). Both formatters take the device's locale,
-// calendar and time zone, so the reading can fail on some devices.
+// English one hour east of UTC). The standard form is always a Gregorian
+// date, so it is read in the Gregorian calendar whatever the device's (a
+// Buddhist or Persian reading would give another day); otherwise both
+// formatters take the device's locale and time zone, so the reading can still
+// fail on some devices, and the line is written in the device's calendar.
 constexpr const char16_t* kDateDescriptionPattern = u"yyyy-MM-dd HH:mm:ss Z";
 constexpr const char16_t* kDateTextPattern = u"MMMM dd, HH:mm EEE";
 
@@ -224,6 +228,9 @@ std::vector<FileInfo> MyCreationViewController::loadFileList() {
 std::optional<NSString> MyCreationViewController::formatFileDate(const NSString& dateDescription) {
   NSDateFormatter reader;
   reader.setDateFormat(kDateDescriptionPattern);
+  if (std::optional<NSCalendar> gregorian = NSCalendar::calendarWithIdentifier(NSCalendarIdentifierGregorian)) {
+    reader.setCalendar(std::move(*gregorian));
+  }
   const std::optional<NSDate> date = reader.dateFromString(dateDescription);
   if (!date) return std::nullopt;
   NSDateFormatter writer;

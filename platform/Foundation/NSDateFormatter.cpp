@@ -4,6 +4,7 @@
 #include <unicode/udatpg.h>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -84,13 +85,14 @@ struct NSDateFormatter::Engine {
 NSDateFormatter::NSDateFormatter() : locale_(NSLocale::currentLocale()), timeZone_(NSTimeZone::localTimeZone()) {}
 
 NSDateFormatter::NSDateFormatter(const NSDateFormatter& other)
-    : format_(other.format_), locale_(other.locale_), timeZone_(other.timeZone_) {}
+    : format_(other.format_), locale_(other.locale_), timeZone_(other.timeZone_), calendar_(other.calendar_) {}
 
 NSDateFormatter& NSDateFormatter::operator=(const NSDateFormatter& other) {
     if (this != &other) {
         format_ = other.format_;
         locale_ = other.locale_;
         timeZone_ = other.timeZone_;
+        calendar_ = other.calendar_;
         engine_.reset();
     }
     return *this;
@@ -115,15 +117,25 @@ void NSDateFormatter::setTimeZone(NSTimeZone zone) {
     engine_.reset();
 }
 
+NSCalendar NSDateFormatter::calendar() const { return calendar_ ? *calendar_ : NSCalendar::calendarOfLocale(locale_); }
+
+void NSDateFormatter::setCalendar(NSCalendar calendar) {
+    calendar_ = std::move(calendar);
+    engine_.reset();
+}
+
 NSDateFormatter::Engine* NSDateFormatter::engine() const {
     if (engine_) return engine_->format != nullptr ? engine_.get() : nullptr;
     engine_ = std::make_unique<Engine>();
     if (format_.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return nullptr;
     const NSString pattern = rewritesToTwelveHour(locale_) ? applyTwelveHourClock(format_) : format_;
     const NSString zone = pw::fromUTF8(timeZone_.name());
+    // The locale's identifier holds no keywords, so a set calendar is added as one.
+    const std::string locale =
+        locale_.localeIdentifier() + (calendar_ ? "@calendar=" + calendar_->calendarIdentifier() : std::string());
     UErrorCode status = U_ZERO_ERROR;
-    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, locale_.localeIdentifier().c_str(), u(zone),
-                                    len(zone), u(pattern), len(pattern), &status);
+    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.c_str(), u(zone), len(zone), u(pattern),
+                                    len(pattern), &status);
     if (U_FAILURE(status)) {
         if (format != nullptr) udat_close(format);
         return nullptr;

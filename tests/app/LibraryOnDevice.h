@@ -58,6 +58,17 @@ class LibraryOnDeviceTest : public EditorTest {
     return library;
   }
 
+  // The library as the user opens it: the menu button, then the side menu's
+  // "My Creation" row.
+  Ref<MyCreationViewController> openLibraryFromMenu() {
+    EXPECT_TRUE(h().tap("\"Menu\""));
+    EXPECT_TRUE(h().tap("\"My Creation\""));
+    auto library = h().top<MyCreationViewController>();
+    EXPECT_NE(library, nullptr);
+    h().clearConsole();
+    return library;
+  }
+
   static long long rowOf(const Ref<MyCreationViewController>& library, const char16_t* name) {
     for (std::size_t i = 0; i < library->fileList.size(); ++i) {
       if (library->fileList[i].name == name) return static_cast<long long>(i);

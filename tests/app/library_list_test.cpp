@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "app/MyCreationViewController.h"
+#include "platform/Foundation/NSDateFormatter.h"
 #include "platform/Foundation/NSLocale.h"
 #include "platform/UIKit/UIFont.h"
 #include "platform/UIKit/UIImage.h"
 #include "platform/UIKit/UserInput.h"
+#include "tests/app/LibraryOnDevice.h"
 #include "tests/support/LibraryScreen.h"
 
 namespace {
@@ -186,10 +188,54 @@ INSTANTIATE_TEST_SUITE_P(
                  NSString(u"January 01, 08:59 Wed")},
         DateCase{"de_DE", "Europe/Berlin", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
                  NSString(u"März 05, 10:07 Di.")},
+        // Devices whose calendar is not the Gregorian one: the standard form is
+        // read as the Gregorian date it is, and written in the device's calendar.
+        // 2024-03-05 is a Tuesday: 15 Esfand 1402, 24 Sha'ban 1445.
+        DateCase{"th_TH", "UTC", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                 NSString(u"มีนาคม 05, 09:07 อ.")},
+        DateCase{"fa_IR", "Asia/Tehran", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                 NSString(u"اسفند ۱۵, ۱۲:۳۷ سه‌شنبه")},
+        DateCase{"ar_SA", "Asia/Riyadh", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                 NSString(u"شعبان ٢٤, ١٢:٠٧ الثلاثاء")},
         // A 12-hour device rewrites the 24-hour reading pattern, which then reads nothing.
         DateCase{"en_GB", "Europe/London", pw::HourCycle::TwelveHour, u"2024-03-05 09:07:30 +0000", std::nullopt},
         DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"yesterday", std::nullopt},
         DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"", std::nullopt}));
+
+// On a device set to a locale with a calendar of its own, a file's row and
+// its read view show the file's real creation date and weekday: the same text
+// as the creation date written directly in the device's locale and zone.
+class LibraryDatesOnDevice : public pw::test::LibraryOnDeviceTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LibraryDatesOnDevice, ARowShowsTheFilesRealDateAndWeekday) {
+  launch({.locale = GetParam(), .timeZone = "Asia/Tokyo"});
+  archive("a.txt", "a");
+  auto library = openLibraryFromMenu();
+  ASSERT_NE(library, nullptr);
+  const auto values = NSFileManager::defaultManager().resourceValuesForURL(NSURL::fileURLWithPath(path("a.txt")),
+                                                                          {NSURLCreationDateKey});
+  ASSERT_TRUE(values && values->creationDate);
+  NSDateFormatter direct;
+  direct.setDateFormat(u"MMMM dd, HH:mm EEE");
+  const NSString expected = direct.stringFromDate(*values->creationDate);
+  NSDateFormatter weekday;
+  weekday.setDateFormat(u"EEE");
+  const NSString day = weekday.stringFromDate(*values->creationDate);
+  ASSERT_FALSE(day.empty());
+
+  auto cell = std::dynamic_pointer_cast<MycreationTableViewCell>(library->FileListTableView->visibleCells().at(0));
+  ASSERT_TRUE(cell);
+  const NSString shown = cell->FileDescriptionLbl->text().value_or(u"");
+  EXPECT_EQ(pw::toUTF8(shown), pw::toUTF8(expected));
+  EXPECT_TRUE(shown.size() >= day.size() && shown.compare(shown.size() - day.size(), day.size(), day) == 0)
+      << pw::toUTF8(shown) << " does not end in " << pw::toUTF8(day);
+
+  ASSERT_TRUE(h().row("FileListTableView", 0));
+  EXPECT_EQ(labelText(library->ReadViewFileDateTime), pw::toUTF8(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendars, LibraryDatesOnDevice, ::testing::Values("th_TH", "fa_IR", "ar_SA", "en_US"));
 
 TEST_F(LibraryList, ARowWhoseDateTextCannotBeMadeKeepsItsDateLineAndIsLogged) {
   pw::setCurrentLocale("en_GB");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Dispatch/Clock.h"
+#include "platform/Foundation/NSCalendar.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/Foundation/NSLocale.h"
@@ -154,6 +155,53 @@ TEST_F(DateTest, DeviceSettingsThatBreakTheFixedPattern) {
     const auto buddhist = formatter(u"yyyy-MM-dd HH:mm:ss Z").dateFromString(standard);
     ASSERT_TRUE(buddhist);
     EXPECT_EQ(buddhist->description().substr(0, 4), u"1481");
+}
+
+TEST_F(DateTest, AFormatterCountsInTheCalendarItIsGiven) {
+    const NSDate date = NSDate::dateWithTimeIntervalSince1970(kMarchFifth);
+    struct Case {
+        const char* locale;
+        const char* own;
+        const char16_t* ownText;
+        const char16_t* gregorianText;
+    };
+    for (const Case& c : {Case{"th_TH", "buddhist", u"2567-03-05 อ.", u"2024-03-05 อ."},
+                          Case{"fa_IR", "persian", u"۱۴۰۲-۱۲-۱۵ سه‌شنبه", u"۲۰۲۴-۰۳-۰۵ سه‌شنبه"},
+                          Case{"ar_SA", "islamic-umalqura", u"١٤٤٥-٠٨-٢٤ الثلاثاء", u"٢٠٢٤-٠٣-٠٥ الثلاثاء"},
+                          Case{"en_US", "gregorian", u"2024-03-05 Tue", u"2024-03-05 Tue"}}) {
+        SCOPED_TRACE(c.locale);
+        pw::setCurrentLocale(c.locale);
+        EXPECT_EQ(NSCalendar::currentCalendar().calendarIdentifier(), c.own);
+        NSDateFormatter f = formatter(u"yyyy-MM-dd EEE");
+        EXPECT_EQ(f.calendar().calendarIdentifier(), c.own);
+        EXPECT_EQ(f.stringFromDate(date), c.ownText);
+
+        // In the Gregorian calendar the locale still writes its own digits
+        // and weekday names, and the standard form reads as the date it is.
+        f.setCalendar(*NSCalendar::calendarWithIdentifier(NSCalendarIdentifierGregorian));
+        EXPECT_EQ(f.calendar().calendarIdentifier(), "gregorian");
+        EXPECT_EQ(f.stringFromDate(date), c.gregorianText);
+        NSDateFormatter reader = formatter(u"yyyy-MM-dd HH:mm:ss Z");
+        reader.setCalendar(f.calendar());
+        EXPECT_EQ(reader.dateFromString(u"2024-03-05 09:07:30 +0000"), date);
+    }
+
+    // A copy keeps the calendar, and so does a change of locale.
+    pw::setCurrentLocale("en_US");
+    NSDateFormatter f = formatter(u"yyyy-MM-dd EEE");
+    f.setCalendar(*NSCalendar::calendarWithIdentifier(NSCalendarIdentifierBuddhist));
+    NSDateFormatter copy = f;
+    copy.setLocale(NSLocale("th_TH"));
+    EXPECT_EQ(copy.stringFromDate(date), u"2567-03-05 อ.");
+    copy.setCalendar(*NSCalendar::calendarWithIdentifier(NSCalendarIdentifierGregorian));
+    EXPECT_EQ(copy.stringFromDate(date), u"2024-03-05 อ.");
+    EXPECT_EQ(f.stringFromDate(date), u"2567-03-05 Tue");
+
+    EXPECT_FALSE(NSCalendar::calendarWithIdentifier("lunar-ish"));
+    EXPECT_FALSE(NSCalendar::calendarWithIdentifier(""));
+    EXPECT_FALSE(NSCalendar::calendarWithIdentifier("gregorian@calendar=buddhist"));
+    EXPECT_TRUE(NSCalendar::calendarWithIdentifier(NSCalendarIdentifierPersian));
+    EXPECT_TRUE(NSCalendar::calendarWithIdentifier(NSCalendarIdentifierIslamicUmmAlQura));
 }
 
 TEST_F(DateTest, FormatterKeepsTheSettingsItWasMadeWith) {
