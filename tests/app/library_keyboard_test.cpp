@@ -92,18 +92,21 @@ TEST_F(LibraryKeyboard, TypingANewNameAlsoRefiltersByTheUnchangedSearchText) {
   auto library = openWith({"alpha.txt", "beta.txt"});
   ASSERT_TRUE(h().focus("FileSearchTf"));
   ASSERT_TRUE(h().type("a"));
-  ASSERT_EQ(library->filteredTableData.size(), 2u);
-  // A deletion keeps the shown result as it was...
-  library->FilenameLBL = u"beta.txt";
-  library->AlertDelete = 0;
-  library->AlertViewDeleteBt_();
-  ASSERT_EQ(library->filteredTableData.size(), 2u);
+  const Names shown = namesOf(library->filteredTableData);
+  ASSERT_EQ(shown.size(), 2u);
+  // A sort into the other order keeps the shown result as it was...
+  if (shown.front() == u"alpha.txt") {
+    library->ShortZtoABt_();
+  } else {
+    library->ShortAtoZBt_();
+  }
+  ASSERT_EQ(namesOf(library->filteredTableData), shown);
 
   // ...until either field changes.
   ASSERT_TRUE(h().button("FileListTableView", 0));
   ASSERT_TRUE(h().tap("\"Rename\""));
   ASSERT_TRUE(h().type("n"));
-  EXPECT_EQ(namesOf(library->filteredTableData), Names{u"alpha.txt"});
+  EXPECT_EQ(namesOf(library->filteredTableData), (Names{shown[1], shown[0]}));
   // Every keystroke shows the dismiss button, also while the sheet is up.
   EXPECT_FALSE(library->KeyBoardDismissBt->isHidden());
 }
@@ -226,9 +229,8 @@ TEST_F(LibraryKeyboard, TheDismissButtonEndsOnlyTheSearchFieldsEditing) {
   EXPECT_EQ(library->FileListTableViewBottom->constant(), 0);
   ASSERT_TRUE(h().type("n"));
   EXPECT_FALSE(library->KeyBoardDismissBt->isHidden());
-  // The sheet lies over the button; its action leaves the rename field editing.
-  library->KeyBoardDismissBt_();
-  h().wait(0);
+  // The button lies over the sheet; tapping it leaves the rename field editing.
+  ASSERT_TRUE(h().tap("KeyBoardDismissBt"));
   EXPECT_TRUE(library->KeyBoardDismissBt->isHidden());
   EXPECT_TRUE(library->RenameViewTextFeild->isFirstResponder());
   EXPECT_TRUE(pw::Keyboard::isVisible());
