@@ -438,19 +438,27 @@ void MyCreationViewController::loadAttributes(const std::optional<NSString>& nam
   if (!name) return;
   const NSURL url = getDocumentsDirectory().URLByAppendingPathComponent(*name);
   NSError error;
+  // The read view shows this file's text or none: never what it showed of
+  // the file read before.
   const std::optional<NSData> data = NSData::dataWithContentsOfURL(url, &error);
   if (!data) {
     pw::print("Error loading attributes: " + error.description());
+    ReadViewTextView->setText(NSString());
     return;
   }
   const auto decoded = NSKeyedUnarchiver::unarchivedObjectOfClasses(pw::attributedStringArchiveClasses(), *data);
   if (const auto* failure = std::get_if<NSError>(&decoded)) {
     pw::print("Error loading attributes: " + failure->description());
+    // A file that holds text rather than an archive shows that text, as the
+    // editor shows it.
+    ReadViewTextView->setText(pw::decodeText(data->bytes(), NSUTF8StringEncoding).value_or(NSString()));
   } else if (const auto* text = std::get_if<NSAttributedString>(&decoded)) {
     ReadViewTextView->setAttributedText(*text);
     pw::print("Attributes loaded successfully.");
+  } else {
+    // Another kind of root, or none: no text, and no line.
+    ReadViewTextView->setText(NSString());
   }
-  // Another kind of root, or none, is ignored without a line.
 }
 
 void MyCreationViewController::btnmoreAct_() {

@@ -217,7 +217,9 @@ class MyCreationViewController : public UIViewController,
   void MoreViewAndRenameViewTap_();
   void handleSwipeWithSender_(const Ref<UISwipeGestureRecognizer>& sender);
   void BackBt_();
-  // Shows Documents/name in the read view's text; no name does nothing.
+  // Shows Documents/name in the read view's text; no name does nothing. A
+  // file that is no document shows its bytes as plain text when they are
+  // UTF-8, and any other failure an empty text.
   void loadAttributes(const std::optional<NSString>& name);
   // Removes Documents/name. A name that is no single entry of Documents
   // (empty, ".", "..", or holding "/") counts as a file that is not there.

@@ -59,10 +59,57 @@ TEST_F(LibraryActions, ARowOpensTheReadViewWhichShowsTheDocumentAndCloses) {
   EXPECT_TRUE(library->ReadViewBack->isHidden());
   EXPECT_EQ(library->ReadViewTextView->text(), u"");
 
-  // A file that is no keyed archive: its name and date, an error line, the text left empty.
+  // A file that is no keyed archive but holds text: its name and date, an
+  // error line, and its text as it is.
   h().clearConsole();
   ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"plain.txt")));
   EXPECT_EQ(labelText(library->ReadViewFileName), "plain.txt");
+  EXPECT_TRUE(logged("Error loading attributes: ")) << h().consoleText();
+  EXPECT_EQ(library->ReadViewTextView->text(), u"not an archive");
+}
+
+// The read view never shows one file's text under another's name: a read
+// that fails leaves the text empty, or the file's own text when it is UTF-8.
+TEST_F(LibraryActions, AReadThatFailsNeverShowsTheTextOfTheFileReadBefore) {
+  launch();
+  archive("a.txt", "archived words");
+  put("p.txt", "plain words");
+  put("bytes.txt", std::string("\xFF\xFE\x00\x01", 4));
+  archive("gone.txt", "soon gone");
+  auto library = openLibrary();
+
+  // a.txt in the read view, deleted from its menu.
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"a.txt")));
+  EXPECT_EQ(library->ReadViewTextView->text(), u"archived words");
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  ASSERT_TRUE(h().row("FileFeatureTableView", 2));  // Delete
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+  EXPECT_TRUE(library->ReadViewBack->isHidden());
+
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"p.txt")));
+  EXPECT_EQ(labelText(library->ReadViewFileName), "p.txt");
+  EXPECT_EQ(library->ReadViewTextView->text(), u"plain words");
+
+  // Bytes that are not UTF-8, opened right after another file's text.
+  ASSERT_TRUE(h().tap("ReadViewCrossBt"));
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"gone.txt")));
+  ASSERT_EQ(library->ReadViewTextView->text(), u"soon gone");
+  library->ReadViewBack->setHidden(true);
+  h().clearConsole();
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"bytes.txt")));
+  EXPECT_EQ(labelText(library->ReadViewFileName), "bytes.txt");
+  EXPECT_TRUE(logged("Error loading attributes: ")) << h().consoleText();
+  EXPECT_EQ(library->ReadViewTextView->text(), u"");
+
+  // A file that is gone from Documents since the list was read.
+  library->ReadViewBack->setHidden(true);
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"p.txt")));
+  ASSERT_EQ(library->ReadViewTextView->text(), u"plain words");
+  library->ReadViewBack->setHidden(true);
+  fs::remove(path("gone.txt"));
+  h().clearConsole();
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"gone.txt")));
+  EXPECT_EQ(labelText(library->ReadViewFileName), "gone.txt");
   EXPECT_TRUE(logged("Error loading attributes: ")) << h().consoleText();
   EXPECT_EQ(library->ReadViewTextView->text(), u"");
 }
