@@ -577,9 +577,15 @@ void MyCreationViewController::RenameViewSaveBt_() {
   pw::print("FilenameLBL:-:" + pw::toUTF8(FilenameLBL));
   pw::print("OLDNAME:-:" + pw::toUTF8(oldName));
   pw::print("NEW NAME:-:" + pw::toUTF8(newName));
-  // The list takes the new name only once the file has it, so a failed
-  // move does not show a rename that did not happen.
-  if (renameFile(oldName, newName)) fileList = fileListWithRenamedEntry(fileList, oldName, newName);
+  // The list and the current file take the new name only once the file has
+  // it, so a failed move does not show a rename that did not happen.
+  if (renameFile(oldName, newName)) {
+    fileList = fileListWithRenamedEntry(fileList, oldName, newName);
+    // The menus, the editor hand-over and the read view now name the file
+    // by the name it has.
+    FilenameLBL = newName;
+    if (ReadViewFileName->text() == oldName) ReadViewFileName->setText(newName);
+  }
 
   RenameViewBack->setHidden(true);
   RenameViewTextFeild->resignFirstResponder();

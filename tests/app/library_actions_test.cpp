@@ -211,8 +211,8 @@ TEST_F(LibraryActions, RenameMovesTheFileAndTheEntryAndClosesTheSheet) {
   EXPECT_FALSE(library->RenameViewTextFeild->isFirstResponder());
   EXPECT_EQ(library->RenameViewTextFeild->text().value_or(u"?"), u"");
   EXPECT_TRUE(library->FileListTableView->isScrollEnabled());
-  // The current file keeps the old name.
-  EXPECT_EQ(library->FilenameLBL, u"old.txt");
+  // The current file is the renamed one.
+  EXPECT_EQ(library->FilenameLBL, u"New name.txt");
 
   // A typed ".txt" is kept: the extension is always added.
   ASSERT_NO_FATAL_FAILURE(renameThroughSheet(u"other.txt", "b.txt"));
@@ -270,26 +270,67 @@ TEST_F(LibraryActions, ARenameOntoATakenNameFailsAndKeepsBothFilesAndTheList) {
   EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
-TEST_F(LibraryActions, AfterARenameFromTheReadViewItsActionsStillNameTheOldFile) {
+// After a rename from the read view, the read view and its Edit, Share and
+// Delete name the renamed file.
+TEST_F(LibraryActions, AfterARenameFromTheReadViewItsActionsNameTheRenamedFile) {
   launch();
-  archive("a.txt", "a");
+  archive("a.txt", "first text");
+  archive("b.txt", "second text");
   auto library = openLibrary();
-  ASSERT_TRUE(h().row("FileListTableView", 0));
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"a.txt")));
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  ASSERT_TRUE(h().row("FileFeatureTableView", 0));  // Rename
+  ASSERT_TRUE(h().type("note"));
+  ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+  EXPECT_EQ(entries(), (std::set<std::string>{"note.txt", "b.txt"}));
+  EXPECT_EQ(library->FilenameLBL, u"note.txt");
+  EXPECT_EQ(labelText(library->ReadViewFileName), "note.txt");
+  EXPECT_EQ(library->ReadViewTextView->text(), u"first text");
+
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  h().clearConsole();
+  ASSERT_TRUE(h().row("FileFeatureTableView", 1));  // Share
+  EXPECT_TRUE(logged("FileName:-:note.txt")) << h().consoleText();
+  ASSERT_EQ(h().events().size(), 1u);
+  EXPECT_NE(h().events()[0].find("file://" + path("note.txt")), std::string::npos) << h().events()[0];
+  ASSERT_TRUE(h().tap("\"Cancel\""));
+
+  ASSERT_TRUE(h().tap("ReadViewMoreBt"));
+  ASSERT_TRUE(h().row("FileFeatureTableView", 2));  // Delete
+  EXPECT_EQ(labelText(library->AlertViewMessagelbl), "Do you want to Delete this File note.txt");
+  h().clearConsole();
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+  EXPECT_TRUE(logged("File deleted successfully.")) << h().consoleText();
+  EXPECT_EQ(namesOf(library->fileList), Names{u"b.txt"});
+  EXPECT_EQ(entries(), (std::set<std::string>{"b.txt"}));
+
+  // Edit from the read view opens the renamed file.
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"b.txt")));
   ASSERT_TRUE(h().tap("ReadViewMoreBt"));
   ASSERT_TRUE(h().row("FileFeatureTableView", 0));  // Rename
   ASSERT_TRUE(h().type("c"));
   ASSERT_TRUE(h().tap("RenameViewSaveBt"));
-  EXPECT_EQ(entries(), (std::set<std::string>{"c.txt"}));
-  EXPECT_EQ(labelText(library->ReadViewFileName), "a.txt");
+  ASSERT_TRUE(h().tap("ReadViewEditBt"));
+  auto opened = editor();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->selectedFileName, NSString(u"c.txt"));
+  EXPECT_EQ(documentText(), "second text");
+}
 
+// A rename that fails leaves the current file as it was.
+TEST_F(LibraryActions, AFailedRenameKeepsTheCurrentFile) {
+  launch();
+  archive("a.txt", "first");
+  archive("b.txt", "second");
+  auto library = openLibrary();
+  ASSERT_TRUE(h().row("FileListTableView", rowOf(library, u"a.txt")));
   ASSERT_TRUE(h().tap("ReadViewMoreBt"));
-  ASSERT_TRUE(h().row("FileFeatureTableView", 2));  // Delete
-  EXPECT_EQ(labelText(library->AlertViewMessagelbl), "Do you want to Delete this File a.txt");
-  h().clearConsole();
-  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
-  EXPECT_TRUE(logged("File not found at path: " + path("a.txt"))) << h().consoleText();
-  EXPECT_EQ(namesOf(library->fileList), Names{u"c.txt"});
-  EXPECT_EQ(entries(), (std::set<std::string>{"c.txt"}));
+  ASSERT_TRUE(h().row("FileFeatureTableView", 0));  // Rename
+  ASSERT_TRUE(h().type("b"));
+  ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+  EXPECT_TRUE(logged("Error renaming file: ")) << h().consoleText();
+  EXPECT_EQ(library->FilenameLBL, u"a.txt");
+  EXPECT_EQ(labelText(library->ReadViewFileName), "a.txt");
 }
 
 TEST_F(LibraryActions, DeleteRemovesTheFileAfterConfirmationAndClosesTheReadView) {
