@@ -1,6 +1,7 @@
 #include "app/MyCreationViewController.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <variant>
 
@@ -409,6 +410,22 @@ bool namesOneEntry(const NSString& name) {
          name.find(u'\0') == NSString::npos;
 }
 
+// Whether an entry of the folder other than `except` has a name that is
+// canonically equivalent to `name` but spelled with other code points ("é" as
+// one character or as "e" and an accent). The file system tells such names
+// apart; the user can't, so the name counts as taken, as in the save rules.
+// An entry spelled exactly `name` is left to the move, which refuses it.
+bool otherFormOfNameExists(NSFileManager& files, const NSURL& folder, const NSString& name, const NSString& except) {
+  const std::optional<std::vector<NSURL>> entries =
+      files.contentsOfDirectoryAtURL(folder, {}, NSDirectoryEnumerationNone);
+  if (!entries) return false;
+  for (const NSURL& entry : *entries) {
+    const NSString entryName = pw::fromUTF8(entry.lastPathComponent());
+    if (entryName != name && entryName != except && pw::canonicallyEqual(entryName, name)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void MyCreationViewController::openReadView(std::size_t row) {
@@ -625,8 +642,20 @@ bool MyCreationViewController::renameFile(const NSString& oldName, const NSStrin
     error = NSError(NSCocoaErrorDomain, NSFileWriteInvalidFileNameError,
                     {{NSFilePathErrorKey, folders.front().URLByAppendingPathComponent(newName).path()}});
   } else {
-    moved = fileManager.moveItemAtURL(folders.front().URLByAppendingPathComponent(oldName),
-                                      folders.front().URLByAppendingPathComponent(newName), &error);
+    const NSURL source = folders.front().URLByAppendingPathComponent(oldName);
+    const NSURL target = folders.front().URLByAppendingPathComponent(newName);
+    if (otherFormOfNameExists(fileManager, folders.front(), newName, oldName)) {
+      // The error the move gives for a target that exists.
+      error = NSError(NSCocoaErrorDomain, NSFileWriteFileExistsError,
+                      {{NSSourceFilePathErrorKey, source.path()},
+                       {NSUserStringVariantErrorKey, std::vector<std::string>{"Move"}},
+                       {NSDestinationFilePathErrorKey, target.path()},
+                       {NSFilePathErrorKey, source.path()},
+                       {NSURLErrorKey, source},
+                       {NSUnderlyingErrorKey, std::make_shared<const NSError>(NSError::posix(EEXIST))}});
+    } else {
+      moved = fileManager.moveItemAtURL(source, target, &error);
+    }
   }
   pw::print(moved ? std::string("File renamed successfully.") : "Error renaming file: " + error.description());
   FileListTableView->reloadData();

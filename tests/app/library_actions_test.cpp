@@ -270,6 +270,53 @@ TEST_F(LibraryActions, ARenameOntoATakenNameFailsAndKeepsBothFilesAndTheList) {
   EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
+// A name is taken when an entry of Documents has a canonically equivalent
+// name, whichever form of it the file system holds.
+struct TakenNameCase {
+  const char* name;
+  NSString existing;
+  NSString typed;
+};
+
+class LibraryRenameTakenName : public LibraryActions, public ::testing::WithParamInterface<TakenNameCase> {};
+
+TEST_P(LibraryRenameTakenName, ARenameOntoAnotherFormOfAnExistingNameFails) {
+  launch();
+  archive("a.txt", "first");
+  archive(pw::toUTF8(GetParam().existing), "second");
+  auto library = openLibrary();
+  const Names listed = namesOf(library->fileList);
+  const std::set<std::string> before = entries();
+
+  ASSERT_NO_FATAL_FAILURE(renameThroughSheet(u"a.txt", pw::toUTF8(GetParam().typed)));
+  EXPECT_TRUE(logged("Error renaming file: Error Domain=NSCocoaErrorDomain Code=516 ")) << h().consoleText();
+  EXPECT_FALSE(logged("File renamed successfully."));
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(namesOf(library->fileList), listed);
+  EXPECT_EQ(library->FilenameLBL, u"a.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LibraryRenameTakenName,
+    ::testing::Values(TakenNameCase{"decomposedOnDisk", u"e\u0301.txt", u"\u00E9"},
+                      TakenNameCase{"composedOnDisk", u"\u00E9.txt", u"e\u0301"},
+                      // The Angstrom sign is canonically the letter A with a ring.
+                      TakenNameCase{"singleton", u"\u00C5.txt", u"\u212B"},
+                      TakenNameCase{"hangul", u"\uD55C.txt", u"\u1112\u1161\u11AB"},
+                      TakenNameCase{"sameBytes", u"b.txt", u"b"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A file's own name in another form is no other file's.
+TEST_F(LibraryActions, ARenameToAnotherFormOfTheFilesOwnNameMovesIt) {
+  launch();
+  archive("e\u0301.txt", "accent");
+  auto library = openLibrary();
+  ASSERT_NO_FATAL_FAILURE(renameThroughSheet(u"e\u0301.txt", "\u00E9"));
+  EXPECT_TRUE(logged("File renamed successfully.")) << h().consoleText();
+  EXPECT_EQ(entries(), std::set<std::string>{"\u00E9.txt"});
+  EXPECT_EQ(namesOf(library->fileList), Names{u"\u00E9.txt"});
+}
+
 // After a rename from the read view, the read view and its Edit, Share and
 // Delete name the renamed file.
 TEST_F(LibraryActions, AfterARenameFromTheReadViewItsActionsNameTheRenamedFile) {
