@@ -390,6 +390,10 @@ std::vector<FileInfo> MyCreationViewController::filesMatchingSearch(const std::v
   return matches;
 }
 
+void MyCreationViewController::refilterSearchResult() {
+  if (!searchTextIsEmpty()) filteredTableData = filesMatchingSearch(fileList, *FileSearchTf->text());
+}
+
 void MyCreationViewController::SearchCrossBt_() {
   FileSearchTf->setText(NSString());
   FileSearchTf->resignFirstResponder();
@@ -598,6 +602,7 @@ void MyCreationViewController::RenameViewSaveBt_() {
   // it, so a failed move does not show a rename that did not happen.
   if (renameFile(oldName, newName)) {
     fileList = fileListWithRenamedEntry(fileList, oldName, newName);
+    refilterSearchResult();
     // The menus, the editor hand-over and the read view now name the file
     // by the name it has.
     FilenameLBL = newName;
@@ -609,6 +614,7 @@ void MyCreationViewController::RenameViewSaveBt_() {
   FileListTableView->setScrollEnabled(true);
   FileListTableView->reloadData();
   RenameViewTextFeild->setText(NSString());
+  updateEmptyListMessage();
 }
 
 void MyCreationViewController::RenameViewCrossBt_() {
@@ -668,6 +674,7 @@ void MyCreationViewController::AlertViewDeleteBt_() {
     FileListTableView->reloadData();
   } else {
     fileList = filesExcludingName(fileList, FilenameLBL);
+    refilterSearchResult();
     deleteFile(FilenameLBL);
     pw::print("FileName:-:" + pw::toUTF8(FilenameLBL));
     FileListTableView->reloadData();

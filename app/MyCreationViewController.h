@@ -257,6 +257,9 @@ class MyCreationViewController : public UIViewController,
   // The list's rows: the search result while the search field holds text.
   const std::vector<FileInfo>& shownFiles() const;
   bool searchTextIsEmpty() const;
+  // After fileList changes, the shown search result is made again from it
+  // with the search text as it is, so it never shows a file that is gone.
+  void refilterSearchResult();
   // The row actions of both tables.
   void openReadView(std::size_t row);
   void runMenuRow(NSInteger row);

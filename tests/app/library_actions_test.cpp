@@ -3,6 +3,7 @@
 // ways panels close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -470,26 +471,65 @@ TEST_F(LibraryActions, ConfirmingWithNoCurrentFileRemovesNothing) {
   }
 }
 
-TEST_F(LibraryActions, ADeletedRowStaysInTheSearchResultUntilTheSearchChanges) {
+// While a search is shown, a delete or rename from a row updates the search
+// result at once, with the search text as it is.
+TEST_F(LibraryActions, ADeletedOrRenamedRowLeavesTheSearchResultAtOnce) {
   launch();
   archive("alpha.txt", "a");
+  archive("alps.txt", "alps text");
   archive("beta.txt", "b");
   auto library = openLibrary();
   ASSERT_TRUE(h().focus("FileSearchTf"));
   ASSERT_TRUE(h().type("alp"));
-  ASSERT_EQ(namesOf(library->filteredTableData), Names{u"alpha.txt"});
+  ASSERT_EQ(library->filteredTableData.size(), 2u);
+  const auto rowShown = [&](const char16_t* name) {
+    for (std::size_t i = 0; i < library->filteredTableData.size(); ++i) {
+      if (library->filteredTableData[i].name == name) return static_cast<long long>(i);
+    }
+    ADD_FAILURE() << "not shown: " << pw::toUTF8(name);
+    return -1LL;
+  };
 
-  ASSERT_TRUE(h().button("FileListTableView", 0));
+  ASSERT_TRUE(h().button("FileListTableView", rowShown(u"alpha.txt")));
   ASSERT_TRUE(h().tap("\"Delete\""));
   ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
-  EXPECT_EQ(namesOf(library->fileList), Names{u"beta.txt"});
+  const Names left = namesOf(library->fileList);
+  EXPECT_EQ(std::count(left.begin(), left.end(), NSString(u"alpha.txt")), 0);
+  EXPECT_EQ(left.size(), 2u);
+  EXPECT_EQ(namesOf(library->filteredTableData), Names{u"alps.txt"});
   EXPECT_EQ(library->FileListTableView->numberOfRowsInSection(0), 1);
+  EXPECT_EQ(library->FileSearchTf->text().value_or(u""), u"alp");
 
+  // The remaining row is the file it names.
   h().clearConsole();
   ASSERT_TRUE(h().row("FileListTableView", 0));
-  EXPECT_EQ(labelText(library->ReadViewFileName), "alpha.txt");
-  EXPECT_FALSE(labelText(library->ReadViewFileDateTime).empty());
-  EXPECT_TRUE(logged("Error loading attributes: ")) << h().consoleText();
+  EXPECT_EQ(labelText(library->ReadViewFileName), "alps.txt");
+  EXPECT_TRUE(logged("Attributes loaded successfully.")) << h().consoleText();
+  ASSERT_TRUE(h().tap("ReadViewCrossBt"));
+
+  // Renamed to a name that still matches: shown under its new name.
+  ASSERT_TRUE(h().button("FileListTableView", 0));
+  ASSERT_TRUE(h().tap("\"Rename\""));
+  ASSERT_TRUE(h().type("alpine"));
+  ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+  EXPECT_EQ(namesOf(library->filteredTableData), Names{u"alpine.txt"});
+  h().clearConsole();
+  ASSERT_TRUE(h().row("FileListTableView", 0));
+  EXPECT_EQ(labelText(library->ReadViewFileName), "alpine.txt");
+  EXPECT_TRUE(logged("Attributes loaded successfully.")) << h().consoleText();
+  ASSERT_TRUE(h().tap("ReadViewCrossBt"));
+
+  // Renamed to a name that no longer matches: gone from the result.
+  ASSERT_TRUE(h().button("FileListTableView", 0));
+  ASSERT_TRUE(h().tap("\"Rename\""));
+  ASSERT_TRUE(h().type("zeta"));
+  ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+  EXPECT_TRUE(library->filteredTableData.empty());
+  EXPECT_EQ(library->FileListTableView->numberOfRowsInSection(0), 0);
+  auto message = std::dynamic_pointer_cast<UILabel>(library->FileListTableView->backgroundView());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text(), NSString(u"No File Found."));
+  EXPECT_EQ(entries(), (std::set<std::string>{"zeta.txt", "beta.txt"}));
 }
 
 struct ShareCase {
