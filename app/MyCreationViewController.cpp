@@ -726,7 +726,15 @@ void MyCreationViewController::deleteAllFiles() {
       fileManager.contentsOfDirectoryAtURL(*documents, {}, NSDirectoryEnumerationSkipsHiddenFiles, &error);
   if (!entries) return fail();
   for (const NSURL& entry : *entries) {
-    if (!fileManager.removeItemAtURL(entry, &error)) return fail();
+    if (!fileManager.removeItemAtURL(entry, &error)) {
+      fail();
+      // The entries before this one are gone: the list is read again, so it
+      // shows what is still there.
+      fileList.clear();
+      loadFileList();
+      refilterSearchResult();
+      return;
+    }
   }
   fileList.clear();
   FileListTableView->reloadData();

@@ -225,7 +225,8 @@ class MyCreationViewController : public UIViewController,
   // (empty, ".", "..", or holding "/") counts as a file that is not there.
   void deleteFile(const NSString& name);
   // Removes every entry of Documents that is not hidden, stopping at the
-  // first failure; fileList empties only when all went.
+  // first failure; fileList empties when all went, and is read again from
+  // Documents after a failure.
   void deleteAllFiles();
   void shareFile(const NSString& name);
   // Moves Documents/oldName to Documents/newName and reloads the list;

@@ -3,6 +3,12 @@
 // ways panels close.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -453,6 +459,76 @@ TEST_F(LibraryActions, ADeleteAllThatCannotListDocumentsKeepsTheList) {
   library->AlertViewDeleteBt_();
   EXPECT_TRUE(logged("Error while deleting files: Error Domain=NSCocoaErrorDomain ")) << h().consoleText();
   EXPECT_EQ(namesOf(library->fileList), Names{u"a.txt"});
+}
+
+// Keeps a folder of Documents from being removed while it lives: the file
+// inside it is made immutable (which stops a privileged process too) and the
+// folder read-only (which stops any other); both are undone at the end.
+class RemovalLock {
+ public:
+  explicit RemovalLock(std::string folder) : folder_(std::move(folder)), inner_(folder_ + "/inner.txt") {
+    std::ofstream(inner_) << "kept";
+    immutable_ = setImmutable(true);
+    ::chmod(folder_.c_str(), 0555);
+  }
+  ~RemovalLock() {
+    if (immutable_) setImmutable(false);
+    ::chmod(folder_.c_str(), 0755);
+  }
+  RemovalLock(const RemovalLock&) = delete;
+  RemovalLock& operator=(const RemovalLock&) = delete;
+
+  bool holds() const { return immutable_ || ::geteuid() != 0; }
+
+ private:
+  bool setImmutable(bool on) const {
+    const int fd = ::open(inner_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+  }
+
+  std::string folder_;
+  std::string inner_;
+  bool immutable_ = false;
+};
+
+// Delete all stops at the first entry it can't remove; the list then shows
+// what is still in Documents, not what was there before.
+TEST_F(LibraryActions, ADeleteAllThatRemovesOnlySomeEntriesListsWhatIsLeft) {
+  launch();
+  for (const char* folder : {"one/", "two/", "three/"}) put(folder);
+  // Entries go in the listing's order, so the last one listed is made the
+  // one that can't be removed: the others go before the failure.
+  const auto listed = NSFileManager::defaultManager().contentsOfDirectoryAtURL(
+      NSURL::fileURLWithPath(h().documentsPath()), {}, NSDirectoryEnumerationSkipsHiddenFiles);
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 3u);
+  const std::string kept = listed->back().lastPathComponent();
+  RemovalLock lock(path(kept));
+  if (!lock.holds()) GTEST_SKIP() << "this file system can't keep a privileged process from removing a file";
+  auto library = openLibrary();
+  ASSERT_EQ(library->fileList.size(), 3u);
+
+  ASSERT_TRUE(h().tap("\"Sort\""));
+  ASSERT_TRUE(h().tap("\"Delete All\""));
+  h().clearConsole();
+  ASSERT_TRUE(h().tap("AlertViewDeleteBt"));
+
+  EXPECT_TRUE(logged("Error while deleting files: Error Domain=NSCocoaErrorDomain ")) << h().consoleText();
+  EXPECT_EQ(entries(), std::set<std::string>{kept});
+  EXPECT_EQ(namesOf(library->fileList), Names{pw::fromUTF8(kept)});
+  EXPECT_EQ(library->FileListTableView->numberOfRowsInSection(0), 1);
+  EXPECT_TRUE(library->AlertViewBack->isHidden());
+  auto message = std::dynamic_pointer_cast<UILabel>(library->FileListTableView->backgroundView());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text().value_or(u""), u"");
 }
 
 // An empty current file would name Documents itself; nothing is removed.
