@@ -10,6 +10,7 @@
 #include "platform/CloudCore/CloudCore.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
+#include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSUserDefaults.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/StoreKit/SKStoreReviewController.h"
@@ -331,6 +332,10 @@ bool AppDelegate::application_didFinishLaunchingWithOptions_(UIApplication* appl
   // The launch does not wait for the advertising SDK.
   MobileAds::sharedInstance().startWithCompletionHandler(nullptr);
   incrementAppOpenedCount();
+  // A save that was cut off before its rename (the process ended) left its
+  // hidden temporary in Documents, a full copy that nothing would ever use.
+  const auto documents = NSFileManager::defaultManager().URLsForDirectory(NSDocumentDirectory, NSUserDomainMask);
+  if (!documents.empty()) pw::removeStaleWriteTemporaries(documents.front());
   return true;
 }
 

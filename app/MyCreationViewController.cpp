@@ -460,8 +460,9 @@ void MyCreationViewController::loadAttributes(const std::optional<NSString>& nam
   const NSURL url = getDocumentsDirectory().URLByAppendingPathComponent(*name);
   NSError error;
   // The read view shows this file's text or none: never what it showed of
-  // the file read before.
-  const std::optional<NSData> data = NSData::dataWithContentsOfURL(url, &error);
+  // the file read before. Only a regular file of a bounded size is read: an
+  // entry of Documents may be a pipe, a link to a device or anything else.
+  const std::optional<NSData> data = pw::dataWithContentsOfURL(url, pw::kMaxDocumentFileBytes, &error);
   if (!data) {
     pw::print("Error loading attributes: " + error.description());
     ReadViewTextView->setText(NSString());
@@ -641,7 +642,7 @@ bool MyCreationViewController::renameFile(const NSString& oldName, const NSStrin
   bool moved = false;
   // The new name comes from typing: one that would reach outside Documents
   // or make a hidden file is refused like an invalid file name.
-  const bool refused = !namesOneEntry(oldName) || !pw::isValidDocumentName(newName);
+  const bool refused = !namesOneEntry(oldName) || !pw::isValidDocumentFileName(newName);
   if (folders.empty()) {
     error = NSError(NSCocoaErrorDomain, NSFileNoSuchFileError);
   } else if (refused) {

@@ -230,9 +230,10 @@ class MyCreationViewController : public UIViewController,
   void deleteAllFiles();
   void shareFile(const NSString& name);
   // Moves Documents/oldName to Documents/newName and reloads the list;
-  // returns whether the file was moved. A new name that pw::isValidDocumentName
-  // refuses (it would leave Documents or hide the file) moves nothing, nor
-  // does one that another entry has in another canonically equivalent form.
+  // returns whether the file was moved. A new name that
+  // pw::isValidDocumentFileName refuses (it would leave Documents, hide the
+  // file or not fit the file system) moves nothing, nor does one that another
+  // entry has in another canonically equivalent form.
   bool renameFile(const NSString& oldName, const NSString& newName);
   // The list with every entry named oldName replaced by a new entry named
   // newName (size 0, the current date), in the same order.

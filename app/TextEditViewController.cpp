@@ -1262,8 +1262,13 @@ NSAttributedString storableText(const NSAttributedString& text) {
 
 namespace pw {
 
+bool isValidDocumentFileName(std::u16string_view fileName) {
+  return hasContent(NSString(fileName)) && isPlainVisibleFileName(fileName) &&
+         pw::toUTF8(NSString(fileName)).size() <= kMaxFileNameBytes;
+}
+
 bool isValidDocumentName(std::u16string_view name) {
-  return hasContent(NSString(name)) && isPlainVisibleFileName(name);
+  return hasContent(NSString(name)) && isValidDocumentFileName(NSString(name) + u".txt");
 }
 
 }  // namespace pw
@@ -1341,13 +1346,14 @@ void TextEditViewController::createDocument(const NSString& typedName, bool refu
   SaveFileTextField->endEditing(true);
 
   bool stored = false;
+  NSError failure = invalidNameError(url);
   if (refused) {
-    pw::consoleWrite("Error saving attributes: " + invalidNameError(url).description());
+    pw::consoleWrite("Error saving attributes: " + failure.description());
   } else {
-    stored = saveAttributes(fileName);
+    stored = saveAttributes(fileName, &failure);
   }
   SaveViewBack->setHidden(true);
-  finishSave(stored);
+  finishSave(stored, failure);
 }
 
 void TextEditViewController::overwriteDocument(const NSString& fileName, bool refused) {
@@ -1358,47 +1364,54 @@ void TextEditViewController::overwriteDocument(const NSString& fileName, bool re
   SaveFileTextField->endEditing(true);
 
   bool stored = false;
+  const auto documents = documentsURL();
+  NSError failure = invalidNameError(documents ? documents->URLByAppendingPathComponent(fileName) : NSURL());
   if (refused) {
-    const auto documents = documentsURL();
-    const NSURL url = documents ? documents->URLByAppendingPathComponent(fileName) : NSURL();
-    pw::consoleWrite("Error saving attributes: " + invalidNameError(url).description());
+    pw::consoleWrite("Error saving attributes: " + failure.description());
   } else {
-    stored = saveAttributes(fileName);
+    stored = saveAttributes(fileName, &failure);
   }
   SaveViewBack->setHidden(true);
-  finishSave(stored);
+  finishSave(stored, failure);
 }
 
 void TextEditViewController::renameOpenedDocument(const NSString& typedName, bool refused) {
   const NSString newName = endsWith(typedName, u".txt") ? typedName : typedName + u".txt";
   const NSString& oldName = *selectedFileName;
   bool stored = false;
+  const auto documents = documentsURL();
+  NSError failure = invalidNameError(documents ? documents->URLByAppendingPathComponent(newName) : NSURL());
   if (refused) {
-    const auto documents = documentsURL();
-    const NSURL url = documents ? documents->URLByAppendingPathComponent(newName) : NSURL();
-    pw::consoleWrite("Error renaming file: " + invalidNameError(url).description());
+    pw::consoleWrite("Error renaming file: " + failure.description());
   } else if (pw::canonicallyEqual(newName, oldName)) {
     // The typed name is the opened file's own: it is written in place.
-    stored = saveAttributes(oldName);
+    stored = saveAttributes(oldName, &failure);
   } else {
-    stored = renameDocument(oldName, newName);
+    stored = renameDocument(oldName, newName, &failure);
   }
   SaveFileTextField->endEditing(true);
-  finishSave(stored);
+  finishSave(stored, failure);
 }
 
-void TextEditViewController::finishSave(bool stored) {
+void TextEditViewController::finishSave(bool stored, const NSError& failure) {
+  if (!stored) {
+    // Nothing reached a file: the user stays with the text and is told so.
+    // AppData keeps the unsaved text for the next editor.
+    auto alert = UIAlertController::alertControllerWithTitle(
+        u"Could not save", pw::fromUTF8(failure.localizedDescription()), UIAlertControllerStyle::alert);
+    alert->addAction(UIAlertAction::actionWithTitle(u"OK", UIAlertActionStyle::defaultStyle));
+    presentViewController(alert, true);
+    return;
+  }
   const auto storyboard = UIStoryboard::storyboardWithName(u"Main");
   const auto library =
       storyboard ? storyboard->instantiateViewControllerWithIdentifier<UIViewController>(u"MyCreationViewController")
                  : nullptr;
   if (auto navigation = navigationController(); library && navigation) navigation->pushViewController(library, true);
-  // Unsaved text stays in AppData when nothing reached a file, so the next
-  // editor still shows it.
-  if (stored) AppData::shared().reset();
+  AppData::shared().reset();
 }
 
-bool TextEditViewController::renameDocument(const NSString& oldName, const NSString& newName) {
+bool TextEditViewController::renameDocument(const NSString& oldName, const NSString& newName, NSError* failure) {
   const auto documents = documentsURL();
   NSError error;
   if (!documents || !isPlainVisibleFileName(oldName) || !isPlainVisibleFileName(newName)) {
@@ -1406,15 +1419,16 @@ bool TextEditViewController::renameDocument(const NSString& oldName, const NSStr
     error = invalidNameError(documents ? documents->URLByAppendingPathComponent(newName) : NSURL());
   } else if (fileManager.moveItemAtURL(documents->URLByAppendingPathComponent(oldName),
                                        documents->URLByAppendingPathComponent(newName), &error)) {
-    const bool stored = saveAttributes(newName);
+    const bool stored = saveAttributes(newName, failure);
     pw::consoleWrite("File renamed successfully.");
     return stored;
   }
   pw::consoleWrite("Error renaming file: " + error.description());
+  if (failure) *failure = error;
   return false;
 }
 
-bool TextEditViewController::saveAttributes(const NSString& fileName) {
+bool TextEditViewController::saveAttributes(const NSString& fileName, NSError* failure) {
   const auto documents = documentsURL();
   NSError error;
   if (!documents || !isPlainVisibleFileName(fileName)) {
@@ -1429,6 +1443,7 @@ bool TextEditViewController::saveAttributes(const NSString& fileName) {
     }
   }
   pw::consoleWrite("Error saving attributes: " + error.description());
+  if (failure) *failure = error;
   return false;
 }
 
@@ -1625,7 +1640,10 @@ void TextEditViewController::loadAttributes() {
   // else is not read.
   const bool plainName = name.find(u'/') == NSString::npos && name != u"." && name != u"..";
   if (!folders.empty() && plainName) {
-    data = NSData::dataWithContentsOfURL(folders.front().URLByAppendingPathComponent(name), &error);
+    // Whatever lies in Documents may be anything: only a regular file of a
+    // bounded size is read.
+    data = pw::dataWithContentsOfURL(folders.front().URLByAppendingPathComponent(name), pw::kMaxDocumentFileBytes,
+                                     &error);
   } else {
     error = NSError(NSCocoaErrorDomain, NSFileReadInvalidFileNameError, {{NSFilePathErrorKey, pw::toUTF8(name)}});
   }
@@ -2162,11 +2180,38 @@ std::optional<CGSize> TextEditViewController::collectionView_layout_sizeForItemA
   return CGSize{25, 65};
 }
 
+namespace {
+
+// The document picker's copies of an import lie in tmp/Inbox/, one folder per
+// pick. Once read they are of no further use: each copy goes, and its pick's
+// folder with it when nothing else is left there. A URL outside the Inbox (a
+// file opened in place) is never touched.
+void removeImportedCopies(NSFileManager& files, const std::vector<NSURL>& urls) {
+  const std::string inbox = pw::temporaryDirectory() + "Inbox/";
+  for (const NSURL& url : urls) {
+    const std::string path = url.path();
+    if (!url.isFileURL() || path.rfind(inbox, 0) != 0 || path.find("/..") != std::string::npos) continue;
+    bool folder = false;
+    if (!files.fileExistsAtPath(path, &folder) || folder) continue;
+    files.removeItemAtURL(url);
+    const NSURL pick = url.URLByDeletingLastPathComponent();
+    if (pick.path() + "/" == inbox) continue;
+    const auto left = files.contentsOfDirectoryAtURL(pick, {}, NSDirectoryEnumerationNone);
+    if (left && left->empty()) files.removeItemAtURL(pick);
+  }
+}
+
+}  // namespace
+
 void TextEditViewController::documentPicker_didPickDocumentsAtURLs_(
     const Ref<UIDocumentPickerViewController>& /*picker*/, const std::vector<NSURL>& urls) {
   if (urls.empty()) return;
+  // The picked file comes from outside: only a regular file of a bounded
+  // size is read, its encoding detected as the platform's string read does.
   NSStringEncoding encoding{};
-  const auto text = pw::stringWithContentsOfURL(urls.front(), &encoding);
+  const std::optional<NSData> data = pw::dataWithContentsOfURL(urls.front(), pw::kMaxDocumentFileBytes);
+  const std::optional<NSString> text = data ? pw::decodeText(data->bytes(), &encoding) : std::nullopt;
+  removeImportedCopies(fileManager, urls);
   if (!text) {
     pw::consoleWrite("Error: Unable to read file contents.");
     return;

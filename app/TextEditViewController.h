@@ -15,6 +15,7 @@
 // Names follow the runtime's: outlets keep their storyboard names exactly
 // (misspellings included), and an action "SaveBt:" is the method SaveBt_.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -200,10 +201,21 @@ bool pushSnapshot(std::vector<NSAttributedString>& history, NSInteger& index, co
 NSInteger spaceSeparatedWordCount(std::u16string_view text);
 // Whether a typed name can name a document directly in Documents: not blank
 // once spaces and tabs are trimmed from both ends (line breaks count as
-// content), no "/" and no NUL, and not starting with "." (so neither "." nor
-// ".." nor a name the library's listing hides). The save sheet enables its
-// Save button by it and the save refuses what it refuses.
+// content), no "/" and no NUL, not starting with "." (so neither "." nor
+// ".." nor a name the library's listing hides), and short enough that the
+// file name, the name followed by ".txt", fits the file system's limit of
+// kMaxFileNameBytes bytes of UTF-8. The save sheet enables its Save button by
+// it and the save refuses what it refuses; the library's rename sheet too.
 bool isValidDocumentName(std::u16string_view name);
+// The same rules for a whole file name, extension included (the library's
+// rename checks the name it moves to by it).
+bool isValidDocumentFileName(std::u16string_view fileName);
+// The longest file name, in bytes of UTF-8, that the file system takes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+// The largest document file the editor and the library read, and the largest
+// file a document-picker import reads: a file that did not come from this
+// app's own write may be anything, and a larger one is refused unread.
+inline constexpr std::size_t kMaxDocumentFileBytes = 32u * 1024 * 1024;
 // A typed line number: an optional "+" or "-" and one or more ASCII digits,
 // nothing else, within the signed 64-bit range.
 std::optional<NSInteger> parseWholeDecimal(std::u16string_view text);
@@ -443,14 +455,18 @@ class TextEditViewController : public UIViewController,
   void TextSizeSlider_(const Ref<UISlider>& sender);
   // The save from the save sheet: a new file under a unique name, an
   // overwrite of the opened file, or a move of it to the typed name; then a
-  // new library screen. AppData is reset only when the text was stored.
+  // new library screen and AppData reset. When the text was not stored the
+  // editor stays, with the "Could not save" alert over it, and AppData keeps
+  // the text.
   void saveDocument();
   // Moves Documents/oldName to Documents/newName and archives the text
-  // there. True when the text was stored.
-  bool renameDocument(const NSString& oldName, const NSString& newName);
+  // there. True when the text was stored; otherwise *failure (when given)
+  // gets the reason.
+  bool renameDocument(const NSString& oldName, const NSString& newName, NSError* failure = nullptr);
   // Writes Documents/fileName atomically: a keyed archive of the text view's
-  // attributed text. True when written.
-  bool saveAttributes(const NSString& fileName);
+  // attributed text. True when written; otherwise *failure (when given) gets
+  // the reason.
+  bool saveAttributes(const NSString& fileName, NSError* failure = nullptr);
   // Hides KeyBoardHideBt and SaveViewBack.
   void hideSaveSheet();
   // Enables SaveViewSaveBt exactly when the name field holds a name a
@@ -702,8 +718,9 @@ class TextEditViewController : public UIViewController,
   void createDocument(const NSString& typedName, bool refused);
   void overwriteDocument(const NSString& fileName, bool refused);
   void renameOpenedDocument(const NSString& typedName, bool refused);
-  // The end of every save: the library pushed; AppData reset when stored.
-  void finishSave(bool stored);
+  // The end of every save: when stored, the library pushed and AppData
+  // reset; otherwise the "Could not save" alert with the failure's text.
+  void finishSave(bool stored, const NSError& failure);
   // After a load by an editor that restores nothing from AppData: the loaded
   // text becomes the one entry of both histories.
   void replaceSeedWithLoadedText();

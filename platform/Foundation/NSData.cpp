@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -109,11 +110,11 @@ bool NSData::writeToURL(const NSURL& url, bool atomically, NSError* error) const
   }
 
   // A hidden temporary beside the target, so the rename stays on one file
-  // system and listings that skip hidden entries never show it.
+  // system and listings that skip hidden entries never show it. Its name has
+  // a fixed length, so any target name the file system takes can be written.
   const std::size_t slash = path.rfind('/');
   const std::string folder = path.substr(0, slash + 1);
-  const std::string name = path.substr(slash + 1);
-  std::string tmp = folder + "." + name + ".XXXXXX";
+  std::string tmp = folder + std::string(pw::kAtomicWriteTemporaryPrefix) + "XXXXXX";
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, writeError(errno, url));
   bool ok = ::fchmod(fd, fileMode()) == 0 && writeAll(fd, bytes_.data(), bytes_.size()) && ::fsync(fd) == 0;
@@ -147,13 +148,25 @@ std::optional<NSData> pw::dataWithContentsOfURL(const NSURL& url, std::size_t ma
     return std::nullopt;
   }
   const std::string path = url.path();
-  // Non-blocking, so that opening a pipe does not wait for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // What the path names (after following links) is looked at before it is
+  // opened: a pipe, a device or a socket is never opened at all, so opening
+  // one can neither wait for a writer nor set a device going.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    fail(error, readError(errno, url));
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    fail(error, readError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, url));
+    return std::nullopt;
+  }
+  // Something else may take the name's place in between: the open does not
+  // block, and what was opened is checked again.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     fail(error, readError(errno, url));
     return std::nullopt;
   }
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
@@ -166,4 +179,13 @@ std::optional<NSData> pw::dataWithContentsOfURL(const NSURL& url, std::size_t ma
     return std::nullopt;
   }
   return readToEnd(fd, url, static_cast<std::size_t>(st.st_size), maxLength, error);
+}
+
+bool pw::isAtomicWriteTemporaryName(std::string_view name) {
+  const std::string_view prefix = kAtomicWriteTemporaryPrefix;
+  if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
+  for (char c : name.substr(prefix.size())) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
 }

@@ -25,6 +25,8 @@ class NSData {
 
   // Atomic: written to a temporary file in the same folder, flushed to disk,
   // then renamed over the target, so readers see the old or the new file.
+  // The temporary's name is pw::kAtomicWriteTemporaryPrefix and six letters
+  // or digits, whatever the target's name.
   bool writeToURL(const NSURL& url, bool atomically, NSError* error = nullptr) const;
 
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
@@ -45,5 +47,13 @@ namespace pw {
 // comes from outside: only a regular file is read (a device, pipe or socket is
 // NSFileReadUnknownError, 256, without waiting on it), and one longer than
 // maxLength bytes is NSFileReadTooLargeError (263) without being read whole.
+// A link is followed; what it leads to is looked at before it is opened, so
+// a pipe or a device is never opened.
 std::optional<NSData> dataWithContentsOfURL(const NSURL& url, std::size_t maxLength, NSError* error = nullptr);
+
+// The hidden temporary of an atomic write: this prefix and six letters or
+// digits. Found after the writing process has ended, it is the leftover of
+// a write that never reached its rename.
+inline constexpr std::string_view kAtomicWriteTemporaryPrefix = ".penwick-write-";
+bool isAtomicWriteTemporaryName(std::string_view name);
 }  // namespace pw

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/Foundation/FileErrors.h"
 
@@ -411,6 +412,46 @@ std::optional<NSString> stringWithContentsOfURL(const NSURL& url, NSStringEncodi
 bool writeStringToURL(const NSString& text, const NSURL& url, bool atomically, NSStringEncoding encoding,
                       NSError* error) {
   return NSData(encode(text, encoding)).writeToURL(url, atomically, error);
+}
+
+// ---- leftovers of atomic writes -------------------------------------------------
+
+namespace {
+
+struct timespec realNow() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}
+
+// Taken when the platform is loaded, as the process starts.
+const struct timespec processStart = realNow();
+
+bool before(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+}  // namespace
+
+std::size_t removeStaleWriteTemporaries(const NSURL& folder) {
+  DIR* dir = ::opendir(folder.path().c_str());
+  if (!dir) return 0;
+  const int dfd = ::dirfd(dir);
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(dir)) {
+    if (!isAtomicWriteTemporaryName(e->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        before(st.st_mtim, processStart)) {
+      stale.push_back(e->d_name);
+    }
+  }
+  std::size_t removed = 0;
+  for (const std::string& name : stale) {
+    if (::unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 // ---- container ----------------------------------------------------------------

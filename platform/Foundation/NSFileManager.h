@@ -136,6 +136,15 @@ std::optional<NSString> decodeText(const std::vector<std::uint8_t>& bytes,
 bool writeStringToURL(const NSString& text, const NSURL& url, bool atomically,
                       NSStringEncoding encoding, NSError* error = nullptr);
 
+// ---- leftovers of atomic writes -----------------------------------------------
+
+// Removes from `folder` what atomic writes left behind when their process
+// ended before the rename: regular files named like an atomic write's
+// temporary (pw::isAtomicWriteTemporaryName) whose last change is older than
+// this process. A write still under way in a running process is newer and
+// stays; links and folders stay. Returns how many files were removed.
+std::size_t removeStaleWriteTemporaries(const NSURL& folder);
+
 // ---- the container ----------------------------------------------------------
 
 // Sets the container directory (created with its folders when missing).

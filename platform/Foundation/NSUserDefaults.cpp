@@ -153,8 +153,11 @@ std::string NSUserDefaults::preferencesFilePath() {
 }
 
 NSUserDefaults::NSUserDefaults() {
-  auto data = NSData::dataWithContentsOfURL(NSURL::fileURLWithPath(preferencesFilePath(), false));
-  if (!data || data->length() == 0 || data->length() > UINT32_MAX) return;
+  // Only a regular file of a bounded size is read: anything else in the
+  // file's place (a pipe, a link to a device, a huge file) counts as no
+  // preferences, and the next write replaces it.
+  auto data = pw::dataWithContentsOfURL(NSURL::fileURLWithPath(preferencesFilePath(), false), kMaxPreferencesFileBytes);
+  if (!data || data->length() == 0) return;
   plist_t root = nullptr;
   plist_from_memory(reinterpret_cast<const char*>(data->bytes().data()),
                     static_cast<std::uint32_t>(data->length()), &root);

@@ -3,6 +3,7 @@
 // container's Library/Preferences/, written on every change and read back at
 // the next launch.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -86,6 +87,8 @@ class NSUserDefaults {
   static void resetStandardUserDefaults();
   // The property-list file.
   static std::string preferencesFilePath();
+  // The largest file that is read; a larger one counts as no preferences.
+  static constexpr std::size_t kMaxPreferencesFileBytes = 16u * 1024 * 1024;
 
   NSUserDefaults(const NSUserDefaults&) = delete;
   NSUserDefaults& operator=(const NSUserDefaults&) = delete;

@@ -16,6 +16,7 @@
 #include "app/MyCreationViewController.h"
 #include "platform/Foundation/NSKeyedArchiver.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
+#include "platform/UIKit/UIAlertController.h"
 #include "tests/app/EditorTestSupport.h"
 
 namespace pw::test {
@@ -121,6 +122,30 @@ class EditorSave : public EditorTest {
     }
     return false;
   }
+
+  // After a save that stored nothing: the alert over the editor that saved
+  // (no library pushed), with the failure's text (when given) and one OK;
+  // OK gives the editor back as it was, the unsaved text still in AppData.
+  void expectCouldNotSave(const Ref<TextEditViewController>& saving, const std::string& message = {}) {
+    auto alert = h().top<UIAlertController>();
+    ASSERT_NE(alert, nullptr) << "no alert; top: " << (h().top() ? h().top()->className() : "none");
+    EXPECT_EQ(alert->alertTitle(), NSString(u"Could not save"));
+    ASSERT_TRUE(alert->message());
+    if (message.empty()) {
+      EXPECT_FALSE(alert->message()->empty());
+    } else {
+      EXPECT_EQ(pw::toUTF8(*alert->message()), message);
+    }
+    EXPECT_EQ(alert->preferredStyle(), UIAlertControllerStyle::alert);
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0]->title(), NSString(u"OK"));
+    EXPECT_EQ(saving->navigationController()->topViewController(), saving);
+    const NSString text = saving->TextEditorView->text();
+    ASSERT_TRUE(h().alert("OK"));
+    EXPECT_EQ(h().top(), saving);
+    EXPECT_EQ(saving->TextEditorView->text(), text);
+    EXPECT_EQ(AppData::shared().textViewText.has_value(), true);
+  }
 };
 
 TEST_F(EditorSave, TheRulesAndTheNamesTheyChoose) {
@@ -195,10 +220,14 @@ TEST_F(EditorSave, TheRulesAndTheNamesTheyChoose) {
     EXPECT_TRUE(logged(c.line)) << h().consoleText();
     // A create writes the plain text first; the other rules never do.
     EXPECT_EQ(logged("File saved at: "), std::string(c.line) == "File saved at: /");
-    // Every save ends on a new library; the state is carried on only when
-    // nothing was stored.
-    EXPECT_NE(h().top<MyCreationViewController>(), nullptr);
+    // A save that stored the text ends on a new library with AppData reset;
+    // one that stored nothing keeps the editor and the state, and says so.
     EXPECT_EQ(AppData::shared().textViewText.has_value(), c.holdsText == nullptr);
+    if (c.holdsText) {
+      EXPECT_NE(h().top<MyCreationViewController>(), nullptr);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(expectCouldNotSave(saving));
+    }
     EXPECT_EQ(saving->selectedFileName, c.opened ? std::optional<NSString>(pw::fromUTF8(c.opened)) : std::nullopt);
     restart();
   }
@@ -214,6 +243,9 @@ TEST_F(EditorSave, DocumentNames) {
       {u"\n", true},           {u"Café ✓", true},    {u"", false},            {u"   ", false},
       {u"\t \u00A0\u2003", false}, {u"a/b", false},  {u"/", false},           {u".", false},
       {u"..", false},          {u".hidden", false},  {u"../x", false},        {std::u16string(u"a\0b", 3), false},
+      // The file name, the name and ".txt", fits 255 bytes of UTF-8.
+      {std::u16string(251, u'a'), true}, {std::u16string(252, u'a'), false},
+      {std::u16string(83, u'\u6587'), true}, {std::u16string(84, u'\u6587'), false},
   };
   for (const Case& c : cases) EXPECT_EQ(pw::isValidDocumentName(c.name), c.valid) << pw::toUTF8(c.name);
 }
@@ -273,8 +305,8 @@ TEST_F(EditorSave, ARefusedNameWritesAndMovesNothing) {
     EXPECT_EQ(decode("Note.txt"), NSAttributedString(u"old Note.txt"));
     EXPECT_TRUE(logged(c.line)) << h().consoleText();
     EXPECT_FALSE(logged("File saved at: "));
-    EXPECT_NE(h().top<MyCreationViewController>(), nullptr);
     EXPECT_TRUE(AppData::shared().textViewText.has_value());
+    ASSERT_NO_FATAL_FAILURE(expectCouldNotSave(saving));
     restart();
   }
 }
@@ -294,6 +326,87 @@ TEST_F(EditorSave, TheDocumentsFolderItselfIsNeverMovedOrWritten) {
   EXPECT_TRUE(fs::is_directory(h().documentsPath()));
   EXPECT_EQ(entries(), std::set<std::string>{"Note.txt"});
   EXPECT_FALSE(fs::exists(h().home() + "/Note.txt"));
+}
+
+// Names up to the file system's limit save, also in place later; a longer
+// one leaves Save disabled, in the save sheet and in the library's rename
+// sheet alike.
+TEST_F(EditorSave, EveryNameTheCheckAcceptsCanBeSavedAndSavedAgainInPlace) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool accepted;
+  };
+  const std::string cjk = "\u6587";  // three bytes of UTF-8
+  auto times = [](const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const Case cases[] = {
+      {"82 CJK characters, a 250-byte file name", times(cjk, 82), true},
+      {"83 CJK characters, a 253-byte file name", times(cjk, 83), true},
+      {"a 255-byte file name", std::string(251, 'n'), true},
+      {"84 CJK characters, a 256-byte file name", times(cjk, 84), false},
+      {"a 256-byte file name", std::string(252, 'n'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    launch();
+    typeInDocument("long");
+    ASSERT_TRUE(h().tap("SaveBt"));
+    retype(editor()->SaveFileTextField, c.name);
+    EXPECT_EQ(editor()->SaveViewSaveBt->isEnabled(), c.accepted);
+    if (!c.accepted) {
+      EXPECT_FALSE(h().tap("SaveViewSaveBt"));
+      restart();
+      continue;
+    }
+    ASSERT_TRUE(h().tap("SaveViewSaveBt"));
+    const std::string file = c.name + ".txt";
+    ASSERT_NE(h().top<MyCreationViewController>(), nullptr) << h().consoleText();
+    EXPECT_EQ(entries(), std::set<std::string>{file});
+    const auto saved = decode(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->string(), u"long");
+
+    // Opened again and saved under its own name: written in place.
+    const auto reopened = pushEditorFromLibrary(file);
+    ASSERT_NE(reopened, nullptr);
+    typeInDocument(" again");
+    h().clearConsole();
+    saveAs(nullptr);
+    EXPECT_TRUE(logged("Attributes saved successfully.")) << h().consoleText();
+    ASSERT_NE(h().top<MyCreationViewController>(), nullptr);
+    EXPECT_EQ(entries(), std::set<std::string>{file});
+    const auto again = decode(file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->string(), u"long again");
+    restart();
+  }
+
+  // The library's rename sheet: the typed name and ".txt".
+  launch();
+  put("Note.txt");
+  typeInDocument("short");
+  saveAs(nullptr);
+  auto library = h().top<MyCreationViewController>();
+  ASSERT_NE(library, nullptr);
+  long long row = -1;
+  for (std::size_t i = 0; i < library->fileList.size(); ++i) {
+    if (library->fileList[i].name == u"Note.txt") row = static_cast<long long>(i);
+  }
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(h().button("FileListTableView", row));
+  ASSERT_TRUE(h().tap("\"Rename\""));
+  ASSERT_TRUE(h().type(std::string(252, 'r')));
+  EXPECT_FALSE(library->RenameViewSaveBt->isEnabled());
+  ASSERT_TRUE(h().deleteBackward());
+  EXPECT_TRUE(library->RenameViewSaveBt->isEnabled());
+  h().clearConsole();
+  ASSERT_TRUE(h().tap("RenameViewSaveBt"));
+  EXPECT_TRUE(logged("File renamed successfully.")) << h().consoleText();
+  EXPECT_EQ(entries(), (std::set<std::string>{"Input Title.txt", std::string(251, 'r') + ".txt"}));
 }
 
 TEST_F(EditorSave, TheSaveWaitsOneTurnAndRunsOnlyThePendingSave) {
@@ -319,18 +432,59 @@ TEST_F(EditorSave, TheSaveWaitsOneTurnAndRunsOnlyThePendingSave) {
   EXPECT_EQ(entries(), std::set<std::string>{"Input Title.txt"});
 }
 
+// A save that stores nothing, the way a user meets it: the editor stays with
+// the alert over it, OK gives it back, and the next editor (Menu, Note Edit)
+// still finds the unsaved text. Documents in place of which a plain file
+// stands refuses every write, also to root, for whom permissions don't.
 TEST_F(EditorSave, WhenNothingIsStoredTheUnsavedTextReachesTheNextEditor) {
-  launch();
-  typeInDocument("kept");
-  // A name longer than the file system allows: both writes fail.
-  saveAs(std::string(300, 'x').c_str());
-  EXPECT_TRUE(logged("Error saving file: ")) << h().consoleText();
-  EXPECT_TRUE(logged("Error saving attributes: Error Domain=NSCocoaErrorDomain Code=")) << h().consoleText();
-  EXPECT_EQ(entries(), std::set<std::string>{});
-  ASSERT_NE(h().top<MyCreationViewController>(), nullptr);
-  const auto next = pushEditorFromLibrary(std::nullopt);
-  ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next->TextEditorView->text(), u"kept");
+  struct Case {
+    const char* what;
+    const char* opened;       // selectedFileName
+    const char* name;         // typed into the save sheet; none keeps the prefilled name
+    bool documentsIsAFile;    // replaced once the editor has loaded
+    const char* message;      // the alert's text
+  };
+  const Case cases[] = {
+      {"a new document", nullptr, nullptr, true, "The folder \u201CInput Title.txt\u201D doesn\u2019t exist."},
+      {"an overwrite", "Note.txt", nullptr, true, "The folder \u201CNote.txt\u201D doesn\u2019t exist."},
+      {"a rename onto a taken name", "Note.txt", "Idea", false,
+       "\u201CNote.txt\u201D couldn\u2019t be moved to \u201CDocuments\u201D because an item with the same name "
+       "already exists."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    launch();
+    put("Note.txt");
+    put("Idea.txt");
+    if (c.opened) open(c.opened);
+    typeInDocument(" kept");
+    const std::string text = documentText();
+    if (c.documentsIsAFile) {
+      fs::rename(h().documentsPath(), h().home() + "/Documents.away");
+      std::ofstream(h().documentsPath()) << "not a folder";
+    }
+    const auto saving = editor();
+    const auto screens = saving->navigationController()->viewControllers().size();
+    h().clearConsole();
+    saveAs(c.name);
+    EXPECT_FALSE(logged("Attributes saved successfully.")) << h().consoleText();
+    EXPECT_EQ(saving->navigationController()->viewControllers().size(), screens);
+    ASSERT_NO_FATAL_FAILURE(expectCouldNotSave(saving, c.message));
+    EXPECT_EQ(documentText(), text);
+    // A rename leaves the sheet open, as its rule always did: another name
+    // can be typed at once, or the sheet closed.
+    EXPECT_EQ(saving->SaveViewBack->isHidden(), c.name == nullptr);
+    if (c.name) {
+      ASSERT_TRUE(h().tap("SaveViewCrossBt"));
+    }
+
+    ASSERT_TRUE(h().tap(Target::title("Menu")));
+    ASSERT_TRUE(h().tap(Target::title("Note Edit")));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_NE(editor(), saving);
+    EXPECT_EQ(documentText(), text);
+    restart();
+  }
 }
 
 TEST_F(EditorSave, EveryAttributeKindComesBackFromTheFile) {

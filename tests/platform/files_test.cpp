@@ -1,7 +1,11 @@
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +322,41 @@ TEST(Write, AtomicReplacesWholeFileAndLeavesNoTemporary) {
   EXPECT_FALSE(NSData::dataWithContentsOfURL(docs(), &err));
   EXPECT_EQ(err.code(), NSFileReadUnknownError);
   EXPECT_EQ(err.underlyingError()->code(), 21);
+}
+
+// The temporary of an atomic write has a name of its own length, so a target
+// whose name is as long as the file system allows is written too. Its name
+// is seen as it is made (inotify).
+TEST(Write, TheTemporaryNameDoesNotGrowWithTheTargetsName) {
+  TempContainer c;
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, c.documents().c_str(), IN_CREATE), 0);
+  for (const std::string& name : {std::string("a.txt"), std::string(255, 'n'), std::string(85, 'x') + "\u6587" +
+                                                                                   std::string(167, 'y')}) {
+    SCOPED_TRACE(name.size());
+    NSError err;
+    ASSERT_TRUE(NSData::fromString("text").writeToURL(docs().URLByAppendingPathComponent(name), true, &err))
+        << err.description();
+    EXPECT_EQ(c.read("Documents/" + name), "text");
+  }
+  std::vector<std::string> created;
+  alignas(struct inotify_event) char buf[16384];
+  for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+    for (char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const struct inotify_event*>(p);
+      if (e->len) created.emplace_back(e->name);
+      p += sizeof(struct inotify_event) + e->len;
+    }
+  }
+  ::close(watch);
+  // Each write made one temporary (the rename creates no entry).
+  ASSERT_EQ(created.size(), 3u);
+  for (const std::string& name : created) {
+    EXPECT_EQ(name.rfind(pw::kAtomicWriteTemporaryPrefix, 0), 0u) << name;
+    EXPECT_EQ(name.size(), pw::kAtomicWriteTemporaryPrefix.size() + 6) << name;
+    EXPECT_FALSE(c.exists("Documents/" + name)) << name;
+  }
 }
 
 TEST(TextFiles, EncodingDetection) {

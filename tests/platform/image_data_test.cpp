@@ -86,6 +86,10 @@ TEST(BoundedRead, ReadsRegularFilesUpToTheLengthOnly) {
   std::ofstream(file, std::ios::binary) << "0123456789";
   const std::string fifo = dir.home() + "/pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string linkToFile = dir.home() + "/to-file";
+  const std::string linkToDevice = dir.home() + "/to-device";
+  ASSERT_EQ(::symlink(file.c_str(), linkToFile.c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/zero", linkToDevice.c_str()), 0);
   struct Case {
     const char* what;
     NSURL url;
@@ -100,6 +104,8 @@ TEST(BoundedRead, ReadsRegularFilesUpToTheLengthOnly) {
       {"folder", NSURL::fileURLWithPath(dir.home()), 10, NSFileReadUnknownError},
       {"pipe without a writer", NSURL::fileURLWithPath(fifo), 10, NSFileReadUnknownError},
       {"endless device", NSURL::fileURLWithPath(std::string("/dev/zero")), 10, NSFileReadUnknownError},
+      {"a link is followed", NSURL::fileURLWithPath(linkToFile), 10, 0},
+      {"a link to an endless device", NSURL::fileURLWithPath(linkToDevice), 10, NSFileReadUnknownError},
       {"web address", *NSURL::URLWithString(std::string("https://example.com/a.png")), 10,
        NSFileReadUnsupportedSchemeError},
   };
