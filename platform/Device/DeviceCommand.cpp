@@ -162,8 +162,17 @@ std::optional<Target> parseTarget(const CommandWord& word, std::string* error) {
 
 // ---- commands -------------------------------------------------------------------
 
+std::string commandLineTooLongReason() {
+  return "the line is longer than the device's limit of " + std::to_string(kMaxCommandLineBytes) +
+         " bytes (1 MiB); nothing of it ran";
+}
+
 ParseResult parseCommandLine(std::string_view line) {
   ParseResult r;
+  if (line.size() > kMaxCommandLineBytes) {
+    r.error = commandLineTooLongReason();
+    return r;
+  }
   TokenizeResult tr = tokenizeCommandLine(line);
   if (tr.error) {
     r.error = *tr.error;

@@ -3,6 +3,7 @@
 // blanks, arguments with blanks in double quotes (escapes \n, \t, \" and \\),
 // `#` outside quotes starting a comment.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ struct TokenizeResult {
 };
 
 TokenizeResult tokenizeCommandLine(std::string_view line);
+
+// The longest command line the device takes, in bytes, its newline not
+// counted. A longer line is refused whole: nothing of it runs.
+inline constexpr std::size_t kMaxCommandLineBytes = std::size_t{1} << 20;
+
+// The reason given for a line over the limit.
+std::string commandLineTooLongReason();
 
 // UTF-8 text as a quoted word of the command language, escapes included.
 std::string quotedWord(std::string_view text);

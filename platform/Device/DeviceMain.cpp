@@ -56,23 +56,38 @@ Prompt& prompt() {
   return p;
 }
 
+// One line of input, or the news that a line was over the device's limit (its
+// bytes are dropped as they arrive, never kept).
+struct InputLine {
+  std::string text;
+  bool tooLong = false;
+};
+
 // Reads lines from a file descriptor. While it waits for input on the real
 // clock it keeps serving the main queue, so delayed tasks run on time.
 class LineReader {
  public:
   LineReader(int fd, Device& device) : fd_(fd), device_(device) {}
 
-  std::optional<std::string> next() {
+  std::optional<InputLine> next() {
     for (;;) {
       if (std::size_t nl = buffer_.find('\n'); nl != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
+        InputLine line;
+        line.tooLong = dropping_;
+        if (!dropping_) line.text = buffer_.substr(0, nl);
+        dropping_ = false;
         buffer_.erase(0, nl + 1);
         return line;
       }
+      if (!dropping_ && buffer_.size() > kMaxCommandLineBytes) dropping_ = true;
+      if (dropping_) buffer_.clear();
       if (eof_) {
-        if (buffer_.empty()) return std::nullopt;
-        std::string line;
-        line.swap(buffer_);
+        if (buffer_.empty() && !dropping_) return std::nullopt;
+        InputLine line;
+        line.tooLong = dropping_;
+        if (!dropping_) line.text.swap(buffer_);
+        buffer_.clear();
+        dropping_ = false;
         return line;
       }
       if (clockMode() == ClockMode::Real && !runloop::waitForWork(fd_)) {
@@ -89,8 +104,6 @@ class LineReader {
       }
       prompt().shown = false;  // the user's line ends with their newline
       buffer_.append(chunk, static_cast<std::size_t>(n));
-      // A line longer than this is not a command; cut it rather than grow.
-      if (buffer_.size() > (1u << 20) && buffer_.find('\n') == std::string::npos) buffer_ += '\n';
     }
   }
 
@@ -98,6 +111,7 @@ class LineReader {
   int fd_;
   Device& device_;
   std::string buffer_;
+  bool dropping_ = false;  // inside a line over the limit, until its newline
   bool eof_ = false;
 };
 
@@ -164,12 +178,13 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
   LineReader reader(fd, device);
   for (int lineNumber = 1; status == 0; ++lineNumber) {
     prompt().show();
-    std::optional<std::string> line = reader.next();
+    std::optional<InputLine> line = reader.next();
     if (!line) {
       if (interactive) writeOut("\n");
       break;
     }
-    DeviceResult r = device.runLine(*line);
+    DeviceResult r =
+        line->tooLong ? DeviceResult::failure(commandLineTooLongReason()) : device.runLine(line->text);
     for (const std::string& l : r.lines) writeOut(l + "\n");
     if (!r.ok) {
       writeOut(interactive ? "error: " + r.reason + "\n"

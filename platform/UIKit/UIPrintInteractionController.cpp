@@ -198,6 +198,9 @@ std::optional<PrintJob> renderAttributedTextToPDF(const NSAttributedString& text
     const double top = static_cast<double>(logical.y) / PANGO_SCALE;
     const double bottom = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
     if (!firstLineOfPage && bottom - pageTop > contentH) {
+      // The empty line after a text's last line break holds nothing: it
+      // takes no page of its own.
+      if (line->length == 0 && pango_layout_iter_at_last_line(iter)) break;
       cairo_show_page(cr);
       beginPage();
       pageTop = top;

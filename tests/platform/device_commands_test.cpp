@@ -138,6 +138,14 @@ TEST(DeviceCommands, RefusesMalformedLinesWithAReason) {
   }
 }
 
+TEST(DeviceCommands, TakesLinesUpToTheLimitAndRefusesLongerOnes) {
+  auto typeLine = [](std::size_t bytes) { return "type \"" + std::string(bytes - 7, 'a') + "\""; };
+  EXPECT_TRUE(parseCommandLine(typeLine(kMaxCommandLineBytes)).ok());
+  ParseResult over = parseCommandLine(typeLine(kMaxCommandLineBytes + 1));
+  ASSERT_FALSE(over.ok());
+  EXPECT_NE(over.error->find("limit of 1048576 bytes"), std::string::npos) << *over.error;
+}
+
 TEST(DeviceCommands, TargetsFromTheirWrittenForm) {
   EXPECT_EQ(Target("SaveBt"), Target::outlet("SaveBt"));
   EXPECT_EQ(Target("\"Save\"@2"), Target::title("Save", 2));

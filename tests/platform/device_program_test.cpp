@@ -93,6 +93,19 @@ TEST_F(DeviceProgram, AFailingCommandEndsAScriptWithStatusOne) {
   }
 }
 
+TEST_F(DeviceProgram, ALineOverTheLimitIsRefusedWhole) {
+  // A properly closed 20 MB argument: refused as a whole line, naming the
+  // limit, and none of its pieces runs as a command of its own.
+  const std::string huge = "focus TextView\ntype \"" + std::string(20u << 20, 'x') + "\" tap SaveBt\ntap SaveBt\n";
+  ProgramRun r = run({"--os", "12"}, huge);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.out, "error: line 2: the line is longer than the device's limit of 1048576 bytes (1 MiB); "
+                              "nothing of it ran\n"))
+      << r.out.substr(0, 500);
+  EXPECT_FALSE(contains(r.out, "| saved"));
+  EXPECT_LT(r.out.size(), 4096u) << "the refused line is not echoed";
+}
+
 TEST_F(DeviceProgram, QuotedTextKeepsItsEscapes) {
   ProgramRun r = run({"--os", "12"}, "focus TextView\nselect 5 0\ntype \" \\\"two\\\"\\n\\tthree \\\\\"\ntap SaveBt\n");
   EXPECT_EQ(r.status, 0) << r.out;

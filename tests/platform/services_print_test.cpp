@@ -139,6 +139,22 @@ TEST_F(PrintTest, LongTextBreaksIntoPagesInOrder) {
   for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i], squeeze(job->pageTexts[i])) << i;
 }
 
+TEST_F(PrintTest, TheEmptyLineAfterTheLastLineBreakTakesNoPageOfItsOwn) {
+  NSMutableAttributedString doc;
+  for (int i = 1; i <= 6; ++i)
+    doc.appendAttributedString(NSAttributedString(pw::fromUTF8("Row " + std::to_string(i) + "\n"), fontAttrs("Helvetica", 18)));
+  // Some page height between these makes the last row end exactly at the page's foot.
+  for (int height = 60; height <= 140; ++height) {
+    SCOPED_TRACE(height);
+    pw::PrintPageSetup setup;
+    setup.paperSize = {300, static_cast<double>(height)};
+    setup.margin = 10;
+    auto job = pw::renderAttributedTextToPDF(doc.copy(), std::nullopt, dir + "/rows.pdf", setup, nullptr);
+    ASSERT_TRUE(job);
+    for (const auto& p : job->pageTexts) EXPECT_EQ(p.rfind("Row ", 0), 0u) << "a page of nothing: \"" << p << "\"";
+  }
+}
+
 TEST_F(PrintTest, UnwritablePathIsAnErrorValue) {
   NSError error;
   auto job = pw::renderAttributedTextToPDF(formattedDocument(), std::nullopt, dir + "/missing/dir/x.pdf",
