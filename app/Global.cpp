@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Network/NetworkReachability.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/Console.h"
 #include "platform/SideMenu/SideMenuController.h"
 #include "platform/UIKit/CALayer.h"

@@ -8,6 +8,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libicu-dev libplist-dev libxml2-dev libsqlite3-dev
   libcairo2-dev libpango1.0-dev libespeak-ng-dev
+  nlohmann-json3-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
   python3

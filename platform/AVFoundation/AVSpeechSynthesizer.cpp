@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/AVFoundation/EspeakEngine.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/Ads/BannerView.h"
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/UIKit/DelegateOutlet.h"
 

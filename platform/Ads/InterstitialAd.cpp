@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 
 PW_REGISTER_CLASS(InterstitialAd, NSObject, c) {}

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSFileManager.h"
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "platform/Device/DeviceScreen.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
@@ -118,8 +118,12 @@ std::optional<std::string> Device::configure(const DeviceConfig& config) {
   setDeviceProfile(profile);
   setCurrentLocale(config.locale);
   setCurrentTimeZone(config.timeZone);
-  if (config.settingsFile.empty()) resetServiceSettings();
-  else setServiceSettings(settings);
+  if (config.settingsFile.empty()) {
+    resetServiceSettings();
+  } else {
+    setServiceSettings(settings);
+    if (settings.openableSchemes) Application::setOpenableSchemes(*settings.openableSchemes);
+  }
   setClockMode(config.clock);
   splashScreenClass_ = config.splashScreenClass;
   stopOnSplash_ = config.stopOnSplash;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/Settings/ServiceSettings.h"
+
 namespace pw {
 
 namespace {
@@ -169,7 +171,10 @@ Rows and items count from 0.
 Lines the app writes to the debug console appear as "| <line>"; everything
 else the device prints has no prefix. A failing command prints one line with
 its reason and, in a script, ends the run with exit status 1.
-)";
+
+Settings (key = value lines in the --settings file; each key can also be set
+by the variable PENWICK_<KEY>, upper-cased, dots as underscores):
+)" + describeSettings();
 }
 
 }  // namespace pw

@@ -1,5 +1,7 @@
 #include "platform/Foundation/NSJSONSerialization.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -54,234 +56,102 @@ NSError jsonError(const std::string& reason) {
   return NSError(NSCocoaErrorDomain, NSPropertyListReadCorruptError, {{NSDebugDescriptionErrorKey, reason}});
 }
 
-class Reader {
+// Builds the value tree from nlohmann's event parser, which is iterative, so
+// deep nesting costs no stack; members keep the order of the text.
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit Reader(std::string_view text) : s_(text) {}
-
-  std::optional<JSONValue> document() {
-    skipSpace();
-    auto v = value(0);
-    if (!v) return std::nullopt;
-    skipSpace();
-    if (pos_ != s_.size()) return failAt("Garbage at end");
-    return v;
+  bool null() override { return put(JSONValue{}); }
+  bool boolean(bool b) override {
+    JSONValue v;
+    v.kind = JSONValue::Kind::boolean;
+    v.boolean = b;
+    return put(std::move(v));
+  }
+  bool number_integer(number_integer_t n) override { return number(static_cast<double>(n)); }
+  bool number_unsigned(number_unsigned_t n) override { return number(static_cast<double>(n)); }
+  bool number_float(number_float_t d, const string_t&) override {
+    if (!std::isfinite(d)) return fail("Number out of range");
+    return number(d);
+  }
+  bool string(string_t& s) override { return put(JSONValue::makeString(pw::fromUTF8(s))); }
+  bool binary(binary_t&) override { return fail("Invalid value"); }
+  bool start_object(std::size_t) override { return open(JSONValue::Kind::object); }
+  bool key(string_t& k) override {
+    keys_.push_back(pw::fromUTF8(k));
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(JSONValue::Kind::array); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    std::string what = ex.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the reason.
+    if (std::size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    position_ = position;
+    return fail(what);
   }
 
-  const std::string& reason() const { return reason_; }
+  std::optional<JSONValue> result() && {
+    if (!reason_.empty() || !root_) return std::nullopt;
+    return std::move(root_);
+  }
+  std::string reason() const {
+    return (reason_.empty() ? std::string("Unexpected end of data") : reason_) + " around character " +
+           std::to_string(position_) + ".";
+  }
 
  private:
-  std::nullopt_t failAt(const std::string& what) {
-    if (reason_.empty()) reason_ = what + " around character " + std::to_string(pos_) + ".";
-    return std::nullopt;
+  bool fail(std::string reason) {
+    if (reason_.empty()) reason_ = std::move(reason);
+    return false;
   }
-
-  void skipSpace() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
+  bool number(double d) {
+    JSONValue v;
+    v.kind = JSONValue::Kind::number;
+    v.number = d;
+    return put(std::move(v));
   }
-
-  bool literal(std::string_view word) {
-    if (s_.substr(pos_, word.size()) != word) return false;
-    pos_ += word.size();
+  bool open(JSONValue::Kind kind) {
+    // The outermost value and kMaxDepth levels inside it.
+    if (open_.size() > static_cast<std::size_t>(kMaxDepth)) return fail("Too many nested arrays or dictionaries");
+    JSONValue v;
+    v.kind = kind;
+    open_.push_back(std::move(v));
+    return true;
+  }
+  bool close() {
+    JSONValue v = std::move(open_.back());
+    open_.pop_back();
+    return put(std::move(v));
+  }
+  // A finished value goes into the open container, or becomes the result.
+  bool put(JSONValue v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+      return true;
+    }
+    JSONValue& parent = open_.back();
+    if (parent.kind == JSONValue::Kind::array) {
+      parent.array.push_back(std::move(v));
+      return true;
+    }
+    NSString k = std::move(keys_.back());
+    keys_.pop_back();
+    // A repeated key keeps its last value in the place of its first.
+    for (auto& member : parent.object)
+      if (member.first == k) {
+        member.second = std::move(v);
+        return true;
+      }
+    parent.object.emplace_back(std::move(k), std::move(v));
     return true;
   }
 
-  std::optional<JSONValue> value(int depth) {
-    if (depth > kMaxDepth) return failAt("Too many nested arrays or dictionaries");
-    if (pos_ >= s_.size()) return failAt("Unexpected end of data");
-    JSONValue v;
-    const char c = s_[pos_];
-    if (c == '{') return object(depth);
-    if (c == '[') return array(depth);
-    if (c == '"') {
-      auto str = string();
-      if (!str) return std::nullopt;
-      return JSONValue::makeString(std::move(*str));
-    }
-    if (literal("true")) {
-      v.kind = JSONValue::Kind::boolean;
-      v.boolean = true;
-      return v;
-    }
-    if (literal("false")) {
-      v.kind = JSONValue::Kind::boolean;
-      return v;
-    }
-    if (literal("null")) return v;
-    if (c == '-' || (c >= '0' && c <= '9')) return number();
-    return failAt("Invalid value");
-  }
-
-  std::optional<JSONValue> number() {
-    const std::size_t start = pos_;
-    auto digits = [&] {
-      const std::size_t from = pos_;
-      while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
-      return pos_ - from;
-    };
-    if (s_[pos_] == '-') ++pos_;
-    if (pos_ < s_.size() && s_[pos_] == '0') {
-      ++pos_;
-    } else if (digits() == 0) {
-      return failAt("Invalid number");
-    }
-    if (pos_ < s_.size() && s_[pos_] == '.') {
-      ++pos_;
-      if (digits() == 0) return failAt("Invalid number");
-    }
-    if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
-      ++pos_;
-      if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
-      if (digits() == 0) return failAt("Invalid number");
-    }
-    JSONValue v;
-    v.kind = JSONValue::Kind::number;
-    auto [end, ec] = std::from_chars(s_.data() + start, s_.data() + pos_, v.number);
-    if (ec != std::errc() || !std::isfinite(v.number)) {
-      pos_ = start;
-      return failAt("Number out of range");
-    }
-    (void)end;
-    return v;
-  }
-
-  std::optional<unsigned> hex4() {
-    if (pos_ + 4 > s_.size()) return std::nullopt;
-    unsigned u = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char h = s_[pos_++];
-      u <<= 4;
-      if (h >= '0' && h <= '9') u |= static_cast<unsigned>(h - '0');
-      else if (h >= 'a' && h <= 'f') u |= static_cast<unsigned>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') u |= static_cast<unsigned>(h - 'A' + 10);
-      else return std::nullopt;
-    }
-    return u;
-  }
-
-  std::optional<NSString> string() {
-    ++pos_;  // opening quote
-    NSString out;
-    std::size_t run = pos_;
-    auto flush = [&]() -> bool {
-      const std::string_view bytes = s_.substr(run, pos_ - run);
-      NSString part = pw::fromUTF8(bytes);
-      // fromUTF8 repairs broken sequences; JSON text must be valid UTF-8.
-      if (pw::toUTF8(part) != bytes) return false;
-      out += part;
-      return true;
-    };
-    while (pos_ < s_.size()) {
-      const unsigned char c = static_cast<unsigned char>(s_[pos_]);
-      if (c == '"') {
-        if (!flush()) return failAt("Invalid UTF-8 in string");
-        ++pos_;
-        return out;
-      }
-      if (c < 0x20) return failAt("Unescaped control character");
-      if (c != '\\') {
-        ++pos_;
-        continue;
-      }
-      if (!flush()) return failAt("Invalid UTF-8 in string");
-      ++pos_;
-      if (pos_ >= s_.size()) break;
-      const char e = s_[pos_++];
-      switch (e) {
-        case '"': out += u'"'; break;
-        case '\\': out += u'\\'; break;
-        case '/': out += u'/'; break;
-        case 'b': out += u'\b'; break;
-        case 'f': out += u'\f'; break;
-        case 'n': out += u'\n'; break;
-        case 'r': out += u'\r'; break;
-        case 't': out += u'\t'; break;
-        case 'u': {
-          auto u = hex4();
-          if (!u) return failAt("Invalid unicode escape sequence");
-          out += static_cast<char16_t>(*u);
-          break;
-        }
-        default:
-          --pos_;
-          return failAt("Invalid escape sequence");
-      }
-      run = pos_;
-    }
-    return failAt("Unterminated string");
-  }
-
-  std::optional<JSONValue> array(int depth) {
-    ++pos_;
-    JSONValue v;
-    v.kind = JSONValue::Kind::array;
-    skipSpace();
-    if (pos_ < s_.size() && s_[pos_] == ']') {
-      ++pos_;
-      return v;
-    }
-    for (;;) {
-      skipSpace();
-      auto item = value(depth + 1);
-      if (!item) return std::nullopt;
-      v.array.push_back(std::move(*item));
-      skipSpace();
-      if (pos_ < s_.size() && s_[pos_] == ',') {
-        ++pos_;
-        continue;
-      }
-      if (pos_ < s_.size() && s_[pos_] == ']') {
-        ++pos_;
-        return v;
-      }
-      return failAt("Badly formed array");
-    }
-  }
-
-  std::optional<JSONValue> object(int depth) {
-    ++pos_;
-    JSONValue v;
-    v.kind = JSONValue::Kind::object;
-    skipSpace();
-    if (pos_ < s_.size() && s_[pos_] == '}') {
-      ++pos_;
-      return v;
-    }
-    for (;;) {
-      skipSpace();
-      if (pos_ >= s_.size() || s_[pos_] != '"') return failAt("No string key for value in object");
-      auto key = string();
-      if (!key) return std::nullopt;
-      skipSpace();
-      if (pos_ >= s_.size() || s_[pos_] != ':') return failAt("No value for key in object");
-      ++pos_;
-      skipSpace();
-      auto item = value(depth + 1);
-      if (!item) return std::nullopt;
-      bool replaced = false;
-      for (auto& [k, old] : v.object) {
-        if (k == *key) {
-          old = std::move(*item);
-          replaced = true;
-          break;
-        }
-      }
-      if (!replaced) v.object.emplace_back(std::move(*key), std::move(*item));
-      skipSpace();
-      if (pos_ < s_.size() && s_[pos_] == ',') {
-        ++pos_;
-        continue;
-      }
-      if (pos_ < s_.size() && s_[pos_] == '}') {
-        ++pos_;
-        return v;
-      }
-      return failAt("Badly formed object");
-    }
-  }
-
-  std::string_view s_;
-  std::size_t pos_ = 0;
+  std::vector<JSONValue> open_;
+  std::vector<NSString> keys_;
+  std::optional<JSONValue> root_;
   std::string reason_;
+  std::size_t position_ = 0;
 };
 
 void writeString(std::string& out, const NSString& s) {
@@ -358,9 +228,13 @@ bool write(std::string& out, const JSONValue& v, std::string& reason) {
 }  // namespace
 
 std::optional<JSONValue> NSJSONSerialization::JSONObjectWithData(const NSData& data, NSError* error) {
-  Reader reader(data.view());
-  auto v = reader.document();
-  if (!v && error) *error = jsonError(reader.reason());
+  TreeBuilder builder;
+  const std::string_view text = data.view();
+  const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                                /*strict=*/true, /*ignore_comments=*/false);
+  std::string reason = builder.reason();
+  std::optional<JSONValue> v = parsed ? std::move(builder).result() : std::nullopt;
+  if (!v && error) *error = jsonError(reason);
   return v;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // JSON text to a value tree and back. Object members keep the order of the
 // text (a repeated key keeps its last value in the place of its first).
-// Reading accepts one top-level value (RFC 8259), refuses nesting deeper than
-// 512 levels, and reports failures as NSCocoaErrorDomain 3840 with the
-// reason in NSDebugDescription.
+// Reading (nlohmann's parser) accepts one top-level value (RFC 8259), refuses
+// nesting deeper than 512 levels, and reports failures as NSCocoaErrorDomain
+// 3840 with the reason in NSDebugDescription.
 
 #include <optional>
 #include <utility>

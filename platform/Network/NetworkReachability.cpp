@@ -1,6 +1,6 @@
 #include "platform/Network/NetworkReachability.h"
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 
 std::unique_ptr<NetworkReachability> NetworkReachability::make() { return std::make_unique<NetworkReachability>(); }
 

@@ -104,8 +104,9 @@ class UIApplication : public UIResponder {
     Ref<UIWindow> window_;  // the path without scenes
 };
 
-// UIApplicationMain: hands the process to the simulated device, which
-// launches the app with the delegate class and runs it.
+// UIApplicationMain: hands the process to the system that runs the app, which
+// launches it with the delegate class. The simulated device defines it
+// (platform/Device/UIApplicationMain.cpp).
 int UIApplicationMain(int argc, char* argv[], const std::optional<NSString>& principalClassName,
                       const NSString& delegateClassName);
 // The same with the delegate's class name as UTF-8 (a plain string literal).

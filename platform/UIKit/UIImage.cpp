@@ -2,6 +2,13 @@
 #include "platform/Foundation/NSBundle.h"
 
 #include <cairo.h>
+// libjpeg needs the standard types declared before its header.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <csetjmp>
 
 #include <cstdlib>
 #include <cstring>
@@ -98,7 +105,6 @@ bool acceptableSize(std::uint32_t w, std::uint32_t h) {
 std::uint32_t be32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
-std::uint32_t be16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
 
 struct PngSource {
   const std::vector<std::uint8_t>* bytes;
@@ -129,31 +135,52 @@ std::optional<CGSize> pngSize(const std::vector<std::uint8_t>& b) {
   return CGSize{static_cast<CGFloat>(w), static_cast<CGFloat>(h)};
 }
 
-// JPEG: the segments from the start marker up to the frame header must be
-// well formed; the frame header gives the size.
+// JPEG: libjpeg-turbo decodes the whole image, so a damaged stream (an error,
+// or data that ends early) is no image. The header's size is checked before
+// any pixel is decoded.
+struct JpegErrors {
+  jpeg_error_mgr mgr;
+  std::jmp_buf exit;
+  bool endedEarly = false;
+};
+
+extern "C" void jpegFail(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->exit, 1);
+}
+
+extern "C" void jpegMessage(j_common_ptr cinfo, int level) {
+  // Warnings only; the one that matters is data that ended before the image.
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrors*>(cinfo->err)->endedEarly = true;
+}
+
 std::optional<CGSize> jpegSize(const std::vector<std::uint8_t>& b) {
   if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
-  std::size_t pos = 2;
-  while (pos + 4 <= b.size()) {
-    if (b[pos] != 0xFF) return std::nullopt;
-    const std::uint8_t marker = b[pos + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++pos;
-      continue;
-    }
-    if (marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) return std::nullopt;
-    const std::uint32_t length = be16(b.data() + pos + 2);
-    if (length < 2 || pos + 2 + length > b.size()) return std::nullopt;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (length < 8) return std::nullopt;
-      const std::uint32_t h = be16(b.data() + pos + 5), w = be16(b.data() + pos + 7);
-      if (!acceptableSize(w, h)) return std::nullopt;
-      return CGSize{static_cast<CGFloat>(w), static_cast<CGFloat>(h)};
-    }
-    pos += 2 + length;
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors{};
+  cinfo.err = jpeg_std_error(&errors.mgr);
+  errors.mgr.error_exit = jpegFail;
+  errors.mgr.emit_message = jpegMessage;
+  std::vector<JSAMPLE> row;
+  if (setjmp(errors.exit)) {
+    jpeg_destroy_decompress(&cinfo);
+    return std::nullopt;
   }
-  return std::nullopt;
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, b.data(), static_cast<unsigned long>(b.size()));
+  std::optional<CGSize> size;
+  if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK && acceptableSize(cinfo.image_width, cinfo.image_height)) {
+    jpeg_start_decompress(&cinfo);
+    row.resize(static_cast<std::size_t>(cinfo.output_width) * static_cast<std::size_t>(cinfo.output_components));
+    JSAMPROW rows[1] = {row.data()};
+    while (cinfo.output_scanline < cinfo.output_height && !errors.endedEarly) jpeg_read_scanlines(&cinfo, rows, 1);
+    if (!errors.endedEarly) {
+      jpeg_finish_decompress(&cinfo);
+      if (!errors.endedEarly)
+        size = CGSize{static_cast<CGFloat>(cinfo.image_width), static_cast<CGFloat>(cinfo.image_height)};
+    }
+  }
+  jpeg_destroy_decompress(&cinfo);
+  return size;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
 

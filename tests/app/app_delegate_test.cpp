@@ -14,7 +14,7 @@
 #include "app/SideMainViewViewController.h"
 #include "platform/Ads/MobileAds.h"
 #include "platform/CloudCore/CloudCore.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/NSUserDefaults.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/StoreKit/SKStoreReviewController.h"

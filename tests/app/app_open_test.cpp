@@ -14,7 +14,7 @@
 #include "app/Global.h"
 #include "platform/Ads/AdRequest.h"
 #include "platform/Ads/AppOpenAd.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/RemoteConfig/RemoteConfig.h"
 #include "platform/UIKit/UIApplication.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/MyCreationViewController.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "tests/app/EditorTestSupport.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/AVFoundation/AVSpeechSynthesizer.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/UIFont.h"
 #include "platform/UIKit/UIKeyboard.h"
 #include "tests/app/EditorTestSupport.h"

@@ -140,7 +140,8 @@ TEST_F(EditorSetup, TheTitleIsTheFileNameUpToItsFirstDot) {
       {u"notes.txt", "notes"}, {u"a.b.c", "a"}, {u"plain", "plain"}, {u".hidden", ""}};
   for (const auto& [file, title] : cases) {
     SCOPED_TRACE(pw::toUTF8(file));
-    pushEditor([&](TextEditViewController& e) { e.selectedFileName = file; });
+    const std::u16string& name = file;  // clang 14 cannot capture a structured binding in a lambda
+    pushEditor([&](TextEditViewController& e) { e.selectedFileName = name; });
     EXPECT_EQ(labelText(editor()->FileNameLbl), title);
     EXPECT_EQ(pw::toUTF8(editor()->InputTitleTextField->text().value_or(u"?")), title);
   }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/MoreAppViewController.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/SideMenu/SideMenuController.h"
 #include "platform/UIKit/UIApplication.h"
 #include "tests/app/EditorTestSupport.h"

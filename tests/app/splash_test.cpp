@@ -15,7 +15,7 @@
 #include "app/RootNavigationViewController.h"
 #include "app/SplashViewController.h"
 #include "platform/Ads/AppOpenAd.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/RemoteConfig/RemoteConfig.h"
 #include "platform/UIKit/UIApplication.h"

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSLocale.h"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <cstdio>
+#include <jpeglib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +35,33 @@ NSData pngBytes(int w, int h) {
   return NSData(std::move(out));
 }
 
-// The start marker, one application segment and a baseline frame header.
+// A real baseline JPEG of grey pixels.
 NSData jpegBytes(std::uint16_t w, std::uint16_t h) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = w;
+  cinfo.image_height = h;
+  cinfo.input_components = 1;
+  cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(w, 128);
+  JSAMPROW rows[1] = {row.data()};
+  while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, rows, 1);
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  NSData data(std::vector<std::uint8_t>(out, out + size));
+  std::free(out);
+  return data;
+}
+
+// The start marker, one application segment and a frame header, and no image.
+NSData jpegHeaderOnly(std::uint16_t w, std::uint16_t h) {
   std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 'J', 'F', 0xFF, 0xC0, 0x00, 0x0B, 0x08};
   for (std::uint16_t v : {h, w}) {
     b.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -59,14 +86,14 @@ TEST(ImageData, DecodesPngAndJpegSizesAndRefusesEverythingElse) {
     hugePng.mutableBytes()[static_cast<std::size_t>(i) + 3] = 0x20;
   }
   NSData cutJpeg = jpegBytes(640, 480);
-  cutJpeg.mutableBytes().resize(12);
+  cutJpeg.mutableBytes().resize(cutJpeg.length() / 2);
   const std::vector<Case> cases = {
       {"png", png, CGSize{7, 5}},
       {"jpeg", jpegBytes(640, 480), CGSize{640, 480}},
       {"cut png", cut, std::nullopt},
       {"png too large to decode", hugePng, std::nullopt},
       {"cut jpeg", cutJpeg, std::nullopt},
-      {"jpeg of no pixels", jpegBytes(0, 480), std::nullopt},
+      {"jpeg header without an image", jpegHeaderOnly(640, 480), std::nullopt},
       {"text", NSData::fromString("hello"), std::nullopt},
       {"nothing", NSData(), std::nullopt},
   };

@@ -10,7 +10,7 @@
 
 #include "platform/Ads/BannerView.h"
 #include "platform/Ads/InterstitialAd.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Network/NetworkReachability.h"

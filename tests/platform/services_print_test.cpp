@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/UIKit/UIPrintInteractionController.h"

@@ -9,7 +9,7 @@
 
 #include "platform/Ads/AppOpenAd.h"
 #include "platform/Device/DeviceOptions.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/RemoteConfig/RemoteConfig.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 
 namespace {
 
@@ -122,6 +122,36 @@ TEST(ServicesSettings, LoadsFileAndReportsUnreadableOne) {
   auto missing = pw::loadSettingsFile(path, kNoEnv);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error->where, path);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServicesSettings, PrintedSettingsReadBackAsTheSame) {
+  auto r = pw::parseSettings(
+      "speech.backend = espeak\nspeech.words_per_minute = 120.25\nprint.paper = 400x500.5\n"
+      "url.openable_schemes = https, mailto\nremote.values = a=1, b_2=x y\nads.interstitial = fail_present\n"
+      "network.reachable = yes\nads.load_seconds = 0.1\n",
+      kNoEnv);
+  ASSERT_TRUE(r.ok()) << r.error->description();
+  const std::string printed = pw::printSettings(r.settings);
+  EXPECT_NE(printed.find("speech.words_per_minute = 120.25\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("network.reachable = true\n"), std::string::npos) << printed;
+  auto again = pw::parseSettings(printed, kNoEnv);
+  ASSERT_TRUE(again.ok()) << again.error->description();
+  EXPECT_EQ(pw::printSettings(again.settings), printed);
+  // Unset schemes are left out, so that reading the text leaves them unset.
+  EXPECT_EQ(pw::printSettings(pw::ServiceSettings{}).find("url.openable_schemes"), std::string::npos);
+}
+
+TEST(ServicesSettings, TheDescriptionNamesEveryKeyWithItsDefault) {
+  const std::string text = pw::describeSettings();
+  for (const char* line : {"  speech.backend = auto, espeak or silent  (default: auto)\n",
+                           "  print.margin = a number of points from 0 to 288  (default: 72)\n",
+                           "  url.openable_schemes = URL schemes separated by commas; empty: none  (default: unset)\n",
+                           "  ads.load_seconds = a number of seconds from 0 to 60  (default: 1)\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/AVFoundation/AVSpeechSynthesizer.h"
-#include "platform/Device/Settings.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"

@@ -1,11 +1,13 @@
 #pragma once
 // Settings of the platform's small services (speech, printing, the persistent
-// store, the network and the advertisements), read from a plain text file of `key = value` lines. `#` starts a
-// comment, blank lines are skipped. Every key can be overridden by an
-// environment variable named PENWICK_ + the key upper-cased with dots turned
-// into underscores (`speech.backend` -> PENWICK_SPEECH_BACKEND). An unknown
-// key or a value that does not fit its key is an error naming the line (or
-// the variable).
+// store, the network and the advertisements). Every service reads them from
+// here; the device fills them from its settings file, a plain text file of
+// `key = value` lines. `#` starts a comment, blank lines are skipped. Every
+// key can be overridden by an environment variable named PENWICK_ + the key
+// upper-cased with dots turned into underscores (`speech.backend` ->
+// PENWICK_SPEECH_BACKEND). An unknown key or a value that does not fit its key
+// is an error naming the line (or the variable). The keys are declared once,
+// in one table, which parses them and prints them.
 
 #include <functional>
 #include <map>
@@ -110,9 +112,14 @@ SettingsResult parseSettings(std::string_view text, const EnvironmentLookup& env
 // Reads and parses a file; an unreadable file is an error (line 0).
 SettingsResult loadSettingsFile(const std::string& path, const EnvironmentLookup& env = processEnvironment());
 
+// Every key with what it takes, its default and what it does, for people.
+std::string describeSettings();
+// The settings as `key = value` lines, in the table's order; parsing the
+// text gives the same settings.
+std::string printSettings(const ServiceSettings& settings);
+
 // The settings in force for the services. Until set, the defaults with the
 // process environment's overrides (an invalid override is ignored there).
-// Setting them also hands openableSchemes, when given, to the application.
 const ServiceSettings& serviceSettings();
 void setServiceSettings(const ServiceSettings& settings);
 // Back to the defaults with the environment's overrides (tests).
