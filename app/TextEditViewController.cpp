@@ -1,5 +1,6 @@
 #include "app/TextEditViewController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -110,6 +111,8 @@ void AppData::reset() {
   StrikeBTIsSelected = false;
   textHistory.clear();
   currentIndex = 0;
+  seedsAtEnd = 0;
+  historyOwner = 0;
   TextHistoryCountSubtract = 1;
   textHistorycount = 0;
   // UndoBt and RedoBt keep their buttons.
@@ -118,6 +121,8 @@ void AppData::reset() {
 void AppData::saveTextHistory() {
   if (!textViewText) return;
   if (!pw::pushSnapshot(textHistory, currentIndex, *textViewText)) return;
+  // The entries after the index, the initial texts among them, are gone.
+  seedsAtEnd = 0;
   textHistorycount = static_cast<NSInteger>(textHistory.size());
   updateUndoRedoButtons();
 }
@@ -125,7 +130,9 @@ void AppData::saveTextHistory() {
 void AppData::updateUndoRedoButtons() {
   const auto count = static_cast<NSInteger>(textHistory.size());
   if (UndoBt) UndoBt->setEnabled(currentIndex >= 1);
-  if (RedoBt) RedoBt->setEnabled(currentIndex < count - TextHistoryCountSubtract);
+  if (RedoBt) {
+    RedoBt->setEnabled(currentIndex < count - TextHistoryCountSubtract && currentIndex + 1 < count - seedsAtEnd);
+  }
 }
 
 // ---- cells -----------------------------------------------------------------------------------
@@ -315,9 +322,13 @@ void TextEditViewController::viewDidLoad() {
   speechSynthesizer->setDelegate(self);
 
   // 6. Both histories get the initial text, so that each holds an entry at
-  // its index before any change arrives.
+  // its index before any change arrives. In AppData's it is no state of the
+  // document the history holds.
+  static NSInteger lastHistoryNumber = 0;
+  historyNumber_ = ++lastHistoryNumber;
   textHistory.push_back(TextEditorView->attributedText());
   shared.textHistory.push_back(TextEditorView->attributedText());
+  shared.seedsAtEnd += 1;
   updateUndoRedoButtons();
 
   // 7. The header bars carry a light shadow.
@@ -446,7 +457,8 @@ void TextEditViewController::viewDidLoad() {
   applyLayoutConstants();
 
   // 29. Unsaved state kept from an earlier editor.
-  if (shared.textViewText && shared.textsizeselected) {
+  const bool restores = shared.textViewText && shared.textsizeselected;
+  if (restores) {
     TextEditorPlaceHolder->setHidden(true);
     EditBt->setHidden(false);
     UndoBt->setEnabled(true);
@@ -455,7 +467,8 @@ void TextEditViewController::viewDidLoad() {
     TextSizeSlider->setValue(static_cast<float>(*shared.textsizeselected));
     currentIndex = shared.currentIndex;
     textHistory = shared.textHistory;
-    textHistorycount = shared.textHistorycount;
+    seedsAtEnd = shared.seedsAtEnd;
+    textHistorycount = std::min(shared.textHistorycount, static_cast<NSInteger>(textHistory.size()));
     shared.TextHistoryCountSubtract += 1;
     shared.updateUndoRedoButtons();
     updateStatistics();
@@ -470,6 +483,12 @@ void TextEditViewController::viewDidLoad() {
 
   // 31. A file's text goes back over any restored unsaved text.
   loadAttributes();
+
+  // An editor that shows the restored text edits that document: from now on
+  // AppData's history is this editor's. One that shows a file's text leaves
+  // the unsaved text and its history as they are for the next editor, until
+  // a change here captures this text instead.
+  if (restores && !loadedFileText_) shared.historyOwner = historyNumber_;
 }
 
 void TextEditViewController::applyLayoutConstants() {
@@ -513,9 +532,9 @@ void TextEditViewController::textViewDidChange_(UITextView* /*textView*/) {
   updateStatistics();
   shared.textViewText = TextEditorView->attributedText();
   saveTextHistory();
-  shared.saveTextHistory();
+  saveSharedTextHistory();
   textHistorycount = static_cast<NSInteger>(textHistory.size());
-  shared.textHistorycount = textHistorycount;
+  shared.textHistorycount = std::min(textHistorycount, static_cast<NSInteger>(shared.textHistory.size()));
   AlertView->setHidden(true);
   StatisticsView->setHidden(true);
   SearchView->setHidden(true);
@@ -551,13 +570,36 @@ NSString TextEditViewController::currentDateText() const {
 }
 
 void TextEditViewController::saveTextHistory() {
-  if (pw::pushSnapshot(textHistory, currentIndex, TextEditorView->attributedText())) updateUndoRedoButtons();
+  if (!pw::pushSnapshot(textHistory, currentIndex, TextEditorView->attributedText())) return;
+  seedsAtEnd = 0;
+  updateUndoRedoButtons();
+}
+
+void TextEditViewController::saveSharedTextHistory() {
+  AppData& shared = AppData::shared();
+  if (shared.historyOwner != 0 && shared.historyOwner != historyNumber_) {
+    shared.textHistory = textHistory;
+    shared.currentIndex = currentIndex;
+    shared.seedsAtEnd = seedsAtEnd;
+    shared.textHistorycount = static_cast<NSInteger>(textHistory.size());
+    shared.historyOwner = historyNumber_;
+    shared.updateUndoRedoButtons();
+    return;
+  }
+  // A history that holds no document (emptied by a reset) starts again with
+  // this editor's.
+  shared.historyOwner = historyNumber_;
+  shared.saveTextHistory();
+}
+
+bool TextEditViewController::holdsSharedHistory() const {
+  return historyNumber_ != 0 && AppData::shared().historyOwner == historyNumber_;
 }
 
 void TextEditViewController::updateUndoRedoButtons() {
   const auto count = static_cast<NSInteger>(textHistory.size());
   UndoBt->setEnabled(currentIndex >= 1);
-  RedoBt->setEnabled(currentIndex < count - 1);
+  RedoBt->setEnabled(currentIndex < count - 1 - seedsAtEnd);
 }
 
 void TextEditViewController::UndoBt_(const Ref<UIButton>& /*sender*/) {
@@ -570,7 +612,8 @@ void TextEditViewController::UndoBt_(const Ref<UIButton>& /*sender*/) {
     TextEditorView->setAttributedText(textHistory[static_cast<std::size_t>(currentIndex)]);
     updateUndoRedoButtons();
   }
-  if (shared.currentIndex >= 1 && shared.currentIndex - 1 < static_cast<NSInteger>(shared.textHistory.size())) {
+  if (holdsSharedHistory() && shared.currentIndex >= 1 &&
+      shared.currentIndex - 1 < static_cast<NSInteger>(shared.textHistory.size())) {
     shared.currentIndex -= 1;
     shared.textHistorycount -= 1;
     TextEditorView->setAttributedText(shared.textHistory[static_cast<std::size_t>(shared.currentIndex)]);
@@ -585,18 +628,20 @@ void TextEditViewController::RedoBt_(const Ref<UIButton>& /*sender*/) {
   AppData& shared = AppData::shared();
   pw::consoleWrite("RedoCall");
   pw::consoleWrite("TextHistory.count:-" + std::to_string(textHistory.size()));
+  // Each step stops at the last state of its history: the initial texts
+  // after it belong to no change of this document.
   const auto screenCount = static_cast<NSInteger>(textHistory.size());
-  if (currentIndex < screenCount - 1 && currentIndex + 1 >= 0) {
+  if (currentIndex < screenCount - 1 - seedsAtEnd && currentIndex + 1 >= 0) {
     currentIndex += 1;
-    textHistorycount += 1;
+    textHistorycount = std::min(textHistorycount + 1, screenCount);
     TextEditorView->setAttributedText(textHistory[static_cast<std::size_t>(currentIndex)]);
     updateUndoRedoButtons();
   }
   const auto sharedCount = static_cast<NSInteger>(shared.textHistory.size());
-  if (shared.currentIndex < sharedCount - shared.TextHistoryCountSubtract && shared.currentIndex + 1 >= 0 &&
-      shared.currentIndex + 1 < sharedCount) {
+  if (holdsSharedHistory() && shared.currentIndex < sharedCount - shared.TextHistoryCountSubtract &&
+      shared.currentIndex + 1 >= 0 && shared.currentIndex + 1 < sharedCount - shared.seedsAtEnd) {
     shared.currentIndex += 1;
-    shared.textHistorycount += 1;
+    shared.textHistorycount = std::min(shared.textHistorycount + 1, sharedCount);
     TextEditorView->setAttributedText(shared.textHistory[static_cast<std::size_t>(shared.currentIndex)]);
     shared.updateUndoRedoButtons();
   }
@@ -986,7 +1031,7 @@ void TextEditViewController::DoneBt_(const Ref<UIButton>& /*sender*/) {
   shared.textViewText = TextEditorView->attributedText();
   shared.textsizeselected = static_cast<NSInteger>(TextSizeSlider->value());
   saveTextHistory();
-  shared.saveTextHistory();
+  saveSharedTextHistory();
   // The same handling as a typed change; its pushes find the text just
   // recorded and add nothing.
   textViewDidChange_(TextEditorView.get().get());
@@ -1654,7 +1699,7 @@ void TextEditViewController::loadAttributes() {
     if (const auto* text = std::get_if<NSAttributedString>(&decoded)) {
       TextEditorView->setAttributedText(*text);
       pw::consoleWrite("Attributes loaded successfully.");
-      replaceSeedWithLoadedText();
+      startHistoryFromLoadedText();
     } else if (const auto* failure = std::get_if<NSError>(&decoded)) {
       pw::consoleWrite("Error loading attributes: " + failure->description());
       // A file that holds text rather than an archive (a save whose archive
@@ -1662,7 +1707,7 @@ void TextEditViewController::loadAttributes() {
       // later save keeps it instead of storing an empty document.
       if (const auto plain = pw::decodeText(data->bytes(), NSUTF8StringEncoding)) {
         TextEditorView->setText(*plain);
-        replaceSeedWithLoadedText();
+        startHistoryFromLoadedText();
       }
     }
     // Another kind of root, or none, is ignored.
@@ -1670,21 +1715,28 @@ void TextEditViewController::loadAttributes() {
   EditBt->setHidden(TextEditorView->text().empty());
 }
 
-void TextEditViewController::replaceSeedWithLoadedText() {
+void TextEditViewController::startHistoryFromLoadedText() {
   AppData& shared = AppData::shared();
-  // An editor that restores the shared state (set-up step 29, which depends
-  // on exactly this test) keeps the restored history as it is.
-  if (shared.textViewText && shared.textsizeselected) return;
-  // Only the seed of the set-up is in this screen's history while it loads.
-  if (textHistory.size() != 1) return;
+  loadedFileText_ = true;
+  // Undo and Redo here show only states of the file's text: the loaded text
+  // and the edits since. A history restored from AppData before the second
+  // load belongs to the unsaved text, not to this file.
   const NSAttributedString loaded = TextEditorView->attributedText();
-  textHistory.front() = loaded;
+  textHistory.assign(1, loaded);
   currentIndex = 0;
-  // Without restored state the shared history holds only seeds: this
-  // editor's own and those of editors that were never edited. The loaded
-  // text takes their place, so both histories start from the file's text.
+  seedsAtEnd = 0;
+  textHistorycount = 0;
+  updateUndoRedoButtons();
+  // Unsaved text (the test of set-up step 29) keeps its history in AppData
+  // for the next editor to restore.
+  if (shared.textViewText && shared.textsizeselected) return;
+  // Otherwise the shared history holds only initial texts: this editor's
+  // own and those of editors that were never edited. The loaded text takes
+  // their place, so both histories start from the file's text.
   shared.textHistory.assign(1, loaded);
   shared.currentIndex = 0;
+  shared.seedsAtEnd = 0;
+  shared.historyOwner = historyNumber_;
 }
 
 // With a bare caret the empty selection is replaced by itself: the text
@@ -1990,9 +2042,9 @@ void TextEditViewController::didSelectSyntaxRow(const NSIndexPath& indexPath, UI
   AppData& shared = AppData::shared();
   shared.textViewText = TextEditorView->attributedText();
   saveTextHistory();
-  shared.saveTextHistory();
+  saveSharedTextHistory();
   textHistorycount = static_cast<NSInteger>(textHistory.size());
-  shared.textHistorycount = textHistorycount;
+  shared.textHistorycount = std::min(textHistorycount, static_cast<NSInteger>(shared.textHistory.size()));
 }
 
 void TextEditViewController::selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView) {

@@ -168,13 +168,23 @@ class AppData {
   bool ItalicBTIsSelected = false;
   bool UnderLineBTIsSelected = false;
   bool StrikeBTIsSelected = false;
+  // The states of one document: the unsaved text's, once an editor has
+  // captured it.
   std::vector<NSAttributedString> textHistory;
   NSInteger currentIndex = 0;
+  // How many entries at the end of textHistory are the initial texts that
+  // editors appended as they loaded since the last push. They are no state
+  // of the document: Undo and Redo never show them, the next push drops them.
+  NSInteger seedsAtEnd = 0;
+  // The editor whose document the history holds (its history number), 0
+  // for none (at start and after a reset). Only that editor steps it.
+  NSInteger historyOwner = 0;
   Ref<UIButton> UndoBt;
   Ref<UIButton> RedoBt;
-  // Redo is allowed while currentIndex < entries - this value.
+  // Redo is allowed while currentIndex < entries - this value (and the next
+  // entry is a state).
   NSInteger TextHistoryCountSubtract = 1;
-  // Feeds log lines only.
+  // Feeds log lines only; never more than the entries.
   NSInteger textHistorycount = 0;
 
   // Every field back to its default, except the two buttons.
@@ -267,6 +277,10 @@ class TextEditViewController : public UIViewController,
   std::vector<NSAttributedString> textHistory;
   NSInteger currentIndex = 0;
   NSInteger textHistorycount = 0;
+  // Entries at the end of textHistory that the restore copied from AppData's
+  // history but that are no state of the restored text (editors' initial
+  // texts): Redo stops before them, the first push drops them.
+  NSInteger seedsAtEnd = 0;
   NSString DateTimeMonth;
   NSInteger wordsCount = 0;
   Ref<AVSpeechSynthesizer> speechSynthesizer = std::make_shared<AVSpeechSynthesizer>();
@@ -721,9 +735,20 @@ class TextEditViewController : public UIViewController,
   // The end of every save: when stored, the library pushed and AppData
   // reset; otherwise the "Could not save" alert with the failure's text.
   void finishSave(bool stored, const NSError& failure);
-  // After a load by an editor that restores nothing from AppData: the loaded
-  // text becomes the one entry of both histories.
-  void replaceSeedWithLoadedText();
+  // After a load: the loaded text becomes the one entry of this editor's
+  // history, and of AppData's when there is no unsaved text to keep.
+  void startHistoryFromLoadedText();
+  // The AppData push of a change made here. When AppData's history holds
+  // another editor's document, the unsaved text just captured is this
+  // editor's now, and so is the history: a copy of this editor's.
+  void saveSharedTextHistory();
+  // Whether AppData's history holds this editor's document, so that Undo and
+  // Redo step it too.
+  bool holdsSharedHistory() const;
+  // Set by the set-up: tells this editor's document apart in AppData.
+  NSInteger historyNumber_ = 0;
+  // Whether a load put a file's text into the text view.
+  bool loadedFileText_ = false;
   // ---- keyboard ----
   // The screen adjustment of the text's bottom by screen size and idiom.
   CGFloat keyboardScreenAdjustment() const;

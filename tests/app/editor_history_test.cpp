@@ -100,6 +100,26 @@ TEST_F(EditorHistory, AChangeThatLeavesTheTextEqualPushesNothing) {
   EXPECT_EQ(buttons(), before);
 }
 
+// A change event that pushes nothing after two undos sets the counter to
+// the number of entries; the redos after it keep it there.
+TEST_F(EditorHistory, TheCounterNeverPassesTheNumberOfEntries) {
+  launch();
+  typeInDocument("a");
+  typeInDocument("b");
+  typeInDocument("c");
+  undo();
+  undo();
+  ASSERT_TRUE(h().select(0, 1));
+  typeInDocument("a");
+  h().clearConsole();
+  redo();
+  redo();
+  EXPECT_EQ(documentText(), "abc");
+  EXPECT_EQ(h().console(), (std::vector<std::string>{"RedoCall", "TextHistory.count:-4", "textHistorycount:-4",
+                                                     "RedoCall", "TextHistory.count:-4", "textHistorycount:-4"}));
+  EXPECT_LE(AppData::shared().textHistorycount, static_cast<NSInteger>(AppData::shared().textHistory.size()));
+}
+
 TEST_F(EditorHistory, AChangeAfterUndoDropsTheUndoneEntries) {
   launch();
   typeInDocument("a");
@@ -130,8 +150,9 @@ TEST_F(RestoredEditorHistory, TakesOverTheSharedHistoryWithTheSharedButtonRule) 
   EXPECT_EQ(editor()->currentIndex, 2);
   EXPECT_EQ(AppData::shared().TextHistoryCountSubtract, 2);
   EXPECT_EQ(documentText(), "ab");
-  // The screen rule would allow Redo (2 < 3); the shared rule, applied by
-  // the restore, does not (2 < 4 - 2 fails).
+  // Redo is off: the shared rule, applied by the restore, stops two entries
+  // short of the end (2 < 4 - 2 fails), and the entry after the last state
+  // is B's initial text.
   EXPECT_EQ(buttons(), (Buttons{true, false}));
 }
 
@@ -149,9 +170,9 @@ TEST_F(RestoredEditorHistory, WhichRuleDecidesTheTextAndTheButtons) {
       {"undo", {"u"}, "a", {true, true}},
       // AppData's step taken last: its rule keeps Redo off short of the end.
       {"undo then redo", {"u", "r"}, "ab", {true, false}},
-      // Only the screen step is taken (AppData stops short): the screen's
-      // entry (B's initial empty text) and the screen's rule.
-      {"redo past the shared end", {"r"}, "", {true, false}},
+      // At the last state neither step is taken: the entry after it is B's
+      // initial empty text, which Redo never shows.
+      {"redo at the last state", {"r"}, "ab", {true, false}},
       // A change pushes both; AppData's rule decides (3 < 4 - 2 fails).
       {"change", {"c"}, "abc", {true, false}},
       // One change and one undo: Redo stays off in a restored editor.
@@ -159,15 +180,19 @@ TEST_F(RestoredEditorHistory, WhichRuleDecidesTheTextAndTheButtons) {
   };
   const auto screenHistory = editor()->textHistory;
   const NSInteger screenIndex = editor()->currentIndex;
+  const NSInteger screenSeeds = editor()->seedsAtEnd;
   const auto sharedHistory = AppData::shared().textHistory;
   const NSInteger sharedIndex = AppData::shared().currentIndex;
+  const NSInteger sharedSeeds = AppData::shared().seedsAtEnd;
   const auto startText = editor()->TextEditorView->attributedText();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     editor()->textHistory = screenHistory;
     editor()->currentIndex = screenIndex;
+    editor()->seedsAtEnd = screenSeeds;
     AppData::shared().textHistory = sharedHistory;
     AppData::shared().currentIndex = sharedIndex;
+    AppData::shared().seedsAtEnd = sharedSeeds;
     editor()->TextEditorView->setAttributedText(startText);
     for (const auto& step : c.steps) {
       if (step == "u")

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/Foundation/NSKeyedArchiver.h"
 #include "tests/app/EditorTestSupport.h"
@@ -66,11 +67,22 @@ TEST_F(EditorLoad, TheFileGoesOverRestoredTextAndTheRestoredStateStays) {
   AppData::shared().BoldBTIsSelected = true;
   AppData::shared().textsizeselected = 30;
   writeDocument("notes.txt", NSAttributedString(u"from the file"));
+  const auto unsavedHistory = AppData::shared().textHistory;
   open("notes.txt");
   EXPECT_EQ(documentText(), "from the file");
   EXPECT_TRUE(editor()->BoldBt->isSelected());
   EXPECT_FLOAT_EQ(editor()->TextSizeSlider->value(), 30);
-  EXPECT_EQ(editor()->textHistory, AppData::shared().textHistory);
+  // The editor's history is the file's alone, with nothing to undo yet; the
+  // unsaved text keeps its own (this load's initial text after it) for the
+  // next editor.
+  EXPECT_EQ(editor()->textHistory, std::vector<NSAttributedString>{editor()->TextEditorView->attributedText()});
+  EXPECT_EQ(editor()->currentIndex, 0);
+  EXPECT_FALSE(editor()->UndoBt->isEnabled());
+  EXPECT_FALSE(editor()->RedoBt->isEnabled());
+  const auto& shared = AppData::shared().textHistory;
+  ASSERT_EQ(shared.size(), unsavedHistory.size() + 1);
+  EXPECT_TRUE(std::equal(unsavedHistory.begin(), unsavedHistory.end(), shared.begin()));
+  EXPECT_EQ(pw::toUTF8(AppData::shared().textViewText->string()), "unsaved");
   // The second load does not recount: the line still counts the restored text.
   EXPECT_EQ(labelText(editor()->FileDescriptionLbl), "May 05, 09:30 Tue | 1 words");
 }
