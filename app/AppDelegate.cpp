@@ -142,7 +142,10 @@ void didLoad(Delegate& delegate, const Ref<AppOpenAd>& ad) {
     return;
   }
   ProgressOverlay::dismiss();
-  appOpenAd = ad;
+  // An advertisement on screen stays the held one until it closes: its
+  // closing empties the slot. A later one (an earlier activation's slow
+  // request) cannot show over it and is not kept.
+  if (!(appOpenAd && appOpenAd->screen())) appOpenAd = ad;
   ad->setFullScreenContentDelegate(strong(delegate));
   pw::consoleWrite("Ad is ready");
   const Ref<UIWindow> window = delegate.window;

@@ -61,8 +61,8 @@ class ActivationHandling : public FullScreenContentDelegate {
   void showAppOpenAdIfAvailable();
   // The overlay "Ad Loding..." and the app-open request.
   void loadAppOpenAd();
-  // Keeps and presents a loaded advertisement; a failed request ends the
-  // wait at once.
+  // Keeps and presents a loaded advertisement (one already on screen stays
+  // the kept one); a failed request ends the wait at once.
   void appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& error);
   // Touches back on and the overlay gone; runs at the 5-second deadline in
   // every case.

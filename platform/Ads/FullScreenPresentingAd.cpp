@@ -6,13 +6,15 @@
 
 namespace {
 
-// The screen of a presented full-screen advertisement.
+// The screen of a presented full-screen advertisement. It keeps its
+// advertisement: the SDK holds a presented advertisement until it has been
+// dismissed, whatever the app still holds, so its Close always works.
 class AdFullScreenViewController : public UIViewController {
  public:
-  Weak<FullScreenPresentingAd> ad;
+  Ref<FullScreenPresentingAd> ad;
   void loadView() override {
     auto v = std::make_shared<pw::SystemScreenView>();
-    if (auto a = ad.lock()) v->addLine(a->screenLine(), true);
+    if (ad) v->addLine(ad->screenLine(), true);
     Weak<FullScreenPresentingAd> weak = ad;
     v->addButton(u"Close", [weak] {
       if (auto a = weak.lock()) a->close();
@@ -39,13 +41,13 @@ void FullScreenPresentingAd::presentFromRootViewController(const Ref<UIViewContr
   if (presentationFails() || !rootViewController) return failToPresent(AdErrorCannotPresent);
 
   auto screen = std::make_shared<AdFullScreenViewController>();
-  screen->ad = weakRef<FullScreenPresentingAd>();
+  screen->ad = ref<FullScreenPresentingAd>();
   screen->setModalPresentationStyle(UIModalPresentationStyle::fullScreen);
   auto keep = ref<FullScreenPresentingAd>();
   Weak<FullScreenPresentingAd> weak = keep;
   rootViewController->presentViewController(screen, true, [weak] {
     auto self = weak.lock();
-    if (!self || !self->screen_) return;
+    if (!self || !self->screen()) return;
     if (auto d = self->fullScreenContentDelegate()) d->adDidRecordImpression_(*self);
   });
   // The platform refuses (with its console line) a screen that cannot
@@ -57,15 +59,14 @@ void FullScreenPresentingAd::presentFromRootViewController(const Ref<UIViewContr
 }
 
 void FullScreenPresentingAd::close() {
-  if (!screen_) return;
+  Ref<UIViewController> screen = screen_.lock();
+  if (!screen) return;
+  screen_.reset();
   auto keep = ref<FullScreenPresentingAd>();
-  auto screen = std::move(screen_);
-  screen_ = nullptr;
   if (auto d = fullScreenContentDelegate()) d->adWillDismissFullScreenContent_(*this);
-  Weak<FullScreenPresentingAd> weak = keep;
-  screen->dismissViewController(true, [weak] {
-    if (auto self = weak.lock()) {
-      if (auto d = self->fullScreenContentDelegate()) d->adDidDismissFullScreenContent_(*self);
-    }
+  // The screen goes with the dismissal; the advertisement lives on until its
+  // delegate has heard that it is gone.
+  screen->dismissViewController(true, [keep] {
+    if (auto d = keep->fullScreenContentDelegate()) d->adDidDismissFullScreenContent_(*keep);
   });
 }

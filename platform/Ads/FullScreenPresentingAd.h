@@ -5,7 +5,9 @@
 //
 // presentFromRootViewController shows the advertisement over the whole window
 // as a screen of its own (`_AdFullScreenViewController`: a line naming the
-// kind and the unit, and a "Close" button). The delegate hears will-present
+// kind and the unit, and a "Close" button). That screen keeps the
+// advertisement alive until it has been dismissed, also when the app no
+// longer holds it, so Close always works. The delegate hears will-present
 // within the call, then the impression once the screen is up; on Close,
 // will-dismiss, then did-dismiss once the screen is gone. An advertisement
 // shows once. Presenting it again, from no screen or from a screen that
@@ -45,7 +47,7 @@ class FullScreenPresentingAd : public NSObject {
   void presentFromRootViewController(const Ref<UIViewController>& rootViewController);
 
   // The screen it shows on while presented (null otherwise).
-  Ref<UIViewController> screen() const { return screen_; }
+  Ref<UIViewController> screen() const { return screen_.lock(); }
   // Closes it as its Close button does.
   void close();
 
@@ -63,5 +65,6 @@ class FullScreenPresentingAd : public NSObject {
 
   Weak<FullScreenContentDelegate> delegate_;
   bool used_ = false;
-  Ref<UIViewController> screen_;
+  // Weak: the screen holds the advertisement.
+  Weak<UIViewController> screen_;
 };

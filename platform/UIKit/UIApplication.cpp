@@ -200,23 +200,26 @@ LaunchResult launch(const std::string& delegateClassName) {
     Access::appState() = UIApplicationState::inactive;
     Keyboard::reset();
 
+    // The app becomes active on the first turn after the launch, before any
+    // work that the launch itself queues (the delegate's launch steps, the
+    // first screens' viewDidLoad) runs: the platform delivers the activation
+    // before the main queue is first served. So it is queued ahead of them.
+    DispatchQueue::main().async([] {
+        if (!isLaunched()) return;
+        if (usesScenes()) {
+            eachScene(UISceneActivationState::foregroundInactive, &UISceneDelegate::sceneWillEnterForeground_);
+        }
+        becomeActive();
+    });
     if (usesScenes()) {
         delegate->application_didFinishLaunchingWithOptions_(app.get(), {});
         connectScene();
-        DispatchQueue::main().async([] {
-            if (!isLaunched()) return;
-            eachScene(UISceneActivationState::foregroundInactive, &UISceneDelegate::sceneWillEnterForeground_);
-            becomeActive();
-        });
     } else {
         auto window = windowFromStoryboard(manifest().mainStoryboardName, nullptr);
         delegate->window = window;
         delegate->application_didFinishLaunchingWithOptions_(app.get(), {});
         Access::window() = delegate->window;
         if (delegate->window) delegate->window->makeKeyAndVisible();
-        DispatchQueue::main().async([] {
-            if (isLaunched()) becomeActive();
-        });
     }
     return {};
 }

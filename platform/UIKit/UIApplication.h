@@ -11,7 +11,8 @@
 //               (the scene delegate is created, its window built from the
 //               configuration's storyboard) scene:willConnectToSession:options:,
 //               the window becomes key and visible;
-//               then, on the next turn, sceneWillEnterForeground:,
+//               then, first on the next turn (before anything queued
+//               during the launch), sceneWillEnterForeground:,
 //               sceneDidBecomeActive:
 //   background: sceneWillResignActive:, sceneDidEnterBackground:
 //   foreground: sceneWillEnterForeground:, sceneDidBecomeActive:
@@ -19,8 +20,9 @@
 //   discard:    application:didDiscardSceneSessions:
 // OS 12 (no scenes): the window is built from the main storyboard before
 //   application:didFinishLaunchingWithOptions: (in the delegate's `window`),
-//   made key and visible after it; then, on the next turn,
-//   applicationDidBecomeActive:. Background: applicationWillResignActive:,
+//   made key and visible after it; then, first on the next turn (before
+//   anything queued during the launch), applicationDidBecomeActive:.
+//   Background: applicationWillResignActive:,
 //   applicationDidEnterBackground:; foreground:
 //   applicationWillEnterForeground:, applicationDidBecomeActive:.
 

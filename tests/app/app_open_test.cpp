@@ -278,6 +278,37 @@ TEST_F(AppOpen, TheNextActivationPresentsTheHeldAdvertisement) {
   }
 }
 
+// Two activations whose slow requests overlap: the first advertisement shows,
+// and the second arrives while it is on screen. The one on screen stays the
+// held one and stays alive, so its Close works: "Dismiss", the screen back,
+// and the user's unsaved text still there to edit.
+TEST_F(AppOpen, AnAdvertisementArrivingWhileOneShowsLeavesItClosable) {
+  for (const char* os : kOses) {
+    SCOPED_TRACE(os);
+    startOn(os, [](ServiceSettings& s) { s.adsLoadSeconds = 8; }, /*launchOnline=*/true);
+    typeInDocument("draft");
+    ASSERT_TRUE(h().script("background\nactivate\nwait 6\nbackground\nactivate\nwait 2"));
+    ASSERT_TRUE(showing());  // the first advertisement
+    const Weak<AppOpenAd> first = appOpenAd;  // held by the app alone, as on the device
+    EXPECT_EQ(count("Ad is ready"), 1);
+
+    ASSERT_TRUE(h().wait(6));  // the second loads and cannot show over the first
+    EXPECT_EQ(count("Ad is ready"), 2);
+    EXPECT_EQ(count("didFailToPresentFullScreenContentWithError"), 1);
+    EXPECT_EQ(appOpenAd, first.lock());
+    EXPECT_TRUE(showing());
+    EXPECT_TRUE(idle());
+
+    ASSERT_TRUE(h().tap(Target::title("Close")));
+    EXPECT_EQ(count("Dismiss"), 1);
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(appOpenAd, nullptr);
+    EXPECT_TRUE(idle());
+    typeInDocument(" kept");
+    EXPECT_EQ(documentText(), "draft kept");
+  }
+}
+
 // Before the hand-over an activation only refreshes the switches; the flow
 // of this handling starts only once the editor has replaced the splash.
 TEST_F(AppOpen, BeforeTheHandOverAnActivationShowsNothing) {

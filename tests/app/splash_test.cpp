@@ -103,10 +103,33 @@ TEST_F(Splash, WithoutNetworkTheEditorReplacesTheSplashAtOnce) {
   isSplashFinished = false;
   auto delegate = std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication()->delegate());
   ASSERT_NE(delegate, nullptr);
+  h().clearConsole();
   delegate->applicationDidBecomeActive_(nullptr);
   h().wait(0);
   EXPECT_EQ(count("No Internet"), 1);
   EXPECT_EQ(RemoteConfig::remoteConfig()->fetchCount(), 0);
+}
+
+// The launch's own activation reaches the delegate before the splash's
+// queued hand-over runs, so without network it finds the splash still up
+// and logs "No Internet", once, on both lifecycle paths.
+TEST_F(Splash, WithoutNetworkTheLaunchsActivationLogsNoInternetOnce) {
+  for (const char* os : {"12", "17"}) {
+    SCOPED_TRACE(os);
+    start([](ServiceSettings&) {}, /*stop=*/false, os);
+    expectHandedOver();
+    const auto& console = h().console();
+    EXPECT_EQ(count("No Internet"), 1);
+    const auto noInternet = std::find(console.begin(), console.end(), "No Internet") - console.begin();
+    const auto editorLine = std::find_if(console.begin(), console.end(), [](const std::string& line) {
+      return line.rfind("Date Time Month:-", 0) == 0;
+    }) - console.begin();
+    EXPECT_LT(noInternet, editorLine);  // logged before the editor's view loaded
+    EXPECT_EQ(RemoteConfig::remoteConfig()->fetchCount(), 0);
+    h_.reset();
+    resetSharedEditorState();
+    resetRemoteSwitchesAndStartUpState();
+  }
 }
 
 // What the splash's fetch leaves decides whether the app-open advertisement

@@ -198,6 +198,15 @@ Ref<InterstitialAd> loadInterstitial(const NSString& unit, std::optional<NSError
   return loaded;
 }
 
+// The "Close" button among a view's subviews.
+Ref<UIButton> closeButton(const Ref<UIView>& v) {
+  if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == NSString(u"Close")) return b;
+  for (const auto& sub : v->subviews()) {
+    if (auto b = closeButton(sub)) return b;
+  }
+  return nullptr;
+}
+
 TEST_F(AdsTest, AnInterstitialShowsOverTheScreenOnceAndReportsItsClose) {
   configure(true);
   auto ad = loadInterstitial(u"unit");
@@ -219,13 +228,6 @@ TEST_F(AdsTest, AnInterstitialShowsOverTheScreenOnceAndReportsItsClose) {
 
   recorder->reports.clear();
   // The user closes it with its button.
-  std::function<Ref<UIButton>(const Ref<UIView>&)> closeButton = [&](const Ref<UIView>& v) -> Ref<UIButton> {
-    if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == NSString(u"Close")) return b;
-    for (const auto& sub : v->subviews()) {
-      if (auto b = closeButton(sub)) return b;
-    }
-    return nullptr;
-  };
   auto button = closeButton(ad->screen()->view());
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(pw::UserInput::tap(button), std::nullopt);
@@ -233,6 +235,33 @@ TEST_F(AdsTest, AnInterstitialShowsOverTheScreenOnceAndReportsItsClose) {
   EXPECT_EQ(root->presentedViewController(), nullptr);
   EXPECT_EQ(ad->screen(), nullptr);
   EXPECT_EQ(recorder->reports, (std::vector<std::string>{"will dismiss", "did dismiss"}));
+}
+
+// The SDK keeps a presented advertisement that the app no longer holds until
+// it has been dismissed: its Close still works and its delegate hears it go;
+// afterwards nothing keeps it.
+TEST_F(AdsTest, APresentedAdvertisementLivesUntilItHasBeenDismissed) {
+  configure(true);
+  auto recorder = std::make_shared<FullScreenRecorder>();
+  Weak<InterstitialAd> weak;
+  {
+    auto ad = loadInterstitial(u"unit");
+    ASSERT_NE(ad, nullptr);
+    ad->setFullScreenContentDelegate(recorder);
+    ad->presentFromRootViewController(root);
+    weak = ad;
+  }
+  pw::runloop::runUntilIdle();
+  ASSERT_NE(weak.lock(), nullptr);
+  ASSERT_NE(root->presentedViewController(), nullptr);
+  auto button = closeButton(root->presentedViewController()->view());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(pw::UserInput::tap(button), std::nullopt);
+  button.reset();
+  pw::runloop::runUntilIdle();
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(recorder->reports, (std::vector<std::string>{"will present", "impression", "will dismiss", "did dismiss"}));
+  EXPECT_EQ(weak.lock(), nullptr);
 }
 
 TEST_F(AdsTest, LoadAndPresentationFailures) {

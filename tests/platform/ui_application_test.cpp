@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Dispatch/DispatchQueue.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIDevice.h"
 #include "platform/UIKit/UINavigationController.h"
@@ -56,6 +57,37 @@ struct LifecycleSceneDelegate : UIResponder, UIWindowSceneDelegate {
     void sceneDidEnterBackground_(UIScene*) override { lifecycle().push_back("didEnterBackground"); }
 };
 PW_REGISTER_CLASS(LifecycleSceneDelegate, UIResponder, c) {}
+
+// A first screen, and delegates, that queue work on the main queue while
+// the app launches.
+struct QueueingScreen : UIViewController {
+    void viewDidLoad() override {
+        UIViewController::viewDidLoad();
+        DispatchQueue::main().async([] { lifecycle().push_back("queued by the first screen"); });
+    }
+};
+PW_REGISTER_CLASS(QueueingScreen, UIViewController, c) {}
+
+struct QueueingAppDelegate : LifecycleAppDelegate {
+    bool application_didFinishLaunchingWithOptions_(UIApplication* app, const UIApplicationLaunchOptions& o) override {
+        LifecycleAppDelegate::application_didFinishLaunchingWithOptions_(app, o);
+        DispatchQueue::main().async([] { lifecycle().push_back("queued at launch"); });
+        if (!pw::systemVersionAtLeast(13)) {
+            window = std::make_shared<UIWindow>();
+            window->setRootViewController(std::make_shared<QueueingScreen>());
+        }
+        return true;
+    }
+};
+PW_REGISTER_CLASS(QueueingAppDelegate, LifecycleAppDelegate, c) {}
+
+struct QueueingSceneDelegate : LifecycleSceneDelegate {
+    void scene_willConnectToSession_options_(UIScene* scene, UISceneSession* s, UISceneConnectionOptions* o) override {
+        LifecycleSceneDelegate::scene_willConnectToSession_options_(scene, s, o);
+        window->setRootViewController(std::make_shared<QueueingScreen>());
+    }
+};
+PW_REGISTER_CLASS(QueueingSceneDelegate, LifecycleSceneDelegate, c) {}
 
 struct PlainAppDelegate : UIResponder, UIApplicationDelegate {};
 PW_REGISTER_CLASS(PlainAppDelegate, UIResponder, c) {}
@@ -134,6 +166,36 @@ TEST_F(ApplicationTest, TheActivationComesOnATurnAfterTheLaunch) {
     EXPECT_EQ(UIApplication::sharedApplication()->applicationState(), UIApplicationState::inactive);
     pw::runloop::runUntilIdle();
     EXPECT_EQ(UIApplication::sharedApplication()->applicationState(), UIApplicationState::active);
+}
+
+// The launch's activation comes first on that turn: before anything the
+// delegate's launch steps or the first screen's view queued.
+TEST_F(ApplicationTest, TheLaunchsActivationRunsBeforeWorkQueuedDuringTheLaunch) {
+    struct Case {
+        std::string os;
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"17.0",
+         {"didFinishLaunching", "configuration", "willConnect", "willEnterForeground", "didBecomeActive",
+          "queued at launch", "queued by the first screen"}},
+        {"12.4", {"didFinishLaunching", "app.didBecomeActive", "queued at launch", "queued by the first screen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.os);
+        clean();
+        SetUp();
+        pw::setDeviceProfile(pw::DeviceProfile::phone().withSystemVersion(c.os));
+        pw::AppManifest manifest;
+        manifest.mainStoryboardName.clear();
+        manifest.sceneConfigurations = {{"Default Configuration", "QueueingSceneDelegate", ""}};
+        pw::Application::setManifest(manifest);
+        ASSERT_TRUE(pw::Application::launch("QueueingAppDelegate").ok);
+        pw::runloop::runOneTurn();
+        EXPECT_EQ(UIApplication::sharedApplication()->applicationState(), UIApplicationState::active);
+        pw::runloop::runUntilIdle();
+        EXPECT_EQ(take(), c.expected);
+    }
 }
 
 TEST_F(ApplicationTest, TheScenesWindowBecomesKeyWithItsRootShown) {
