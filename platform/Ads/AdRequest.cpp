@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "platform/Dispatch/DispatchQueue.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/UIScreen.h"
 
 PW_REGISTER_CLASS(AdRequest, NSObject, c) {}
@@ -32,6 +35,21 @@ NSError adError(NSInteger code) {
     default: break;
   }
   return NSError(AdErrorDomain, code, {{NSLocalizedDescriptionKey, std::string(text)}});
+}
+
+std::optional<NSError> adRequestOutcome(bool hasUnitAndRequest, bool noFill) {
+  if (!hasUnitAndRequest) return adError(AdErrorInvalidRequest);
+  if (!serviceSettings().networkReachable) return adError(AdErrorNetworkError);
+  if (noFill) return adError(AdErrorNoFill);
+  return std::nullopt;
+}
+
+void simulateAdLoad(bool hasUnitAndRequest, std::function<bool(const ServiceSettings&)> noFill,
+                    std::function<void(const std::optional<NSError>&)> done) {
+  DispatchQueue::main().asyncAfter(serviceSettings().adsLoadSeconds,
+                                   [hasUnitAndRequest, noFill = std::move(noFill), done = std::move(done)] {
+                                     done(adRequestOutcome(hasUnitAndRequest, noFill(serviceSettings())));
+                                   });
 }
 
 }  // namespace pw

@@ -7,6 +7,9 @@
 // reachable (`network.reachable`). Completions and delegate reports come on
 // the main queue, after `ads.load_seconds` on the clock.
 
+#include <functional>
+#include <optional>
+
 #include "platform/CoreGraphics/CGGeometry.h"
 #include "platform/Foundation/NSError.h"
 #include "platform/Foundation/NSObject.h"
@@ -44,6 +47,22 @@ enum : NSInteger {
 };
 
 namespace pw {
+
+struct ServiceSettings;
+
 // An error of the advertising SDK with its localized description.
 NSError adError(NSInteger code);
+
+// What a request gets when it completes: the invalid-request error without
+// an ad unit identifier or a request, the network error while the network is
+// unreachable, the no-fill error when the settings say so, else nothing (an
+// advertisement).
+std::optional<NSError> adRequestOutcome(bool hasUnitAndRequest, bool noFill);
+
+// The simulated load of a full-screen advertisement: once the request has
+// taken its time (`ads.load_seconds`), `done` runs on the main queue with the
+// request's error or none. `noFill` reads the settings at that moment.
+void simulateAdLoad(bool hasUnitAndRequest, std::function<bool(const ServiceSettings&)> noFill,
+                    std::function<void(const std::optional<NSError>&)> done);
+
 }  // namespace pw

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/Settings/ServiceSettings.h"
-#include "platform/Dispatch/DispatchQueue.h"
 
 namespace {
 
@@ -20,19 +19,11 @@ void AppOpenAd::loadWithAdUnitID(const NSString& adUnitID, const Ref<AdRequest>&
                                  UIInterfaceOrientation orientation, LoadCompletion completion) {
   ++loadCount();
   if (!completion) return;
-  const bool hasRequest = request != nullptr;
-  DispatchQueue::main().asyncAfter(
-      pw::serviceSettings().adsLoadSeconds, [adUnitID, hasRequest, orientation, completion = std::move(completion)] {
-        const pw::ServiceSettings& settings = pw::serviceSettings();
-        std::optional<NSError> error;
-        if (adUnitID.empty() || !hasRequest) error = pw::adError(AdErrorInvalidRequest);
-        else if (!settings.networkReachable) error = pw::adError(AdErrorNetworkError);
-        else if (settings.adsAppOpen == pw::ServiceSettings::AdAppOpenOutcome::Fail)
-          error = pw::adError(AdErrorNoFill);
-        if (error) {
-          completion(nullptr, error);
-          return;
-        }
+  pw::simulateAdLoad(
+      !adUnitID.empty() && request != nullptr,
+      [](const pw::ServiceSettings& s) { return s.adsAppOpen == pw::ServiceSettings::AdAppOpenOutcome::Fail; },
+      [adUnitID, orientation, completion = std::move(completion)](const std::optional<NSError>& error) {
+        if (error) return completion(nullptr, error);
         auto ad = std::make_shared<AppOpenAd>();
         ad->adUnitID_ = adUnitID;
         ad->orientation_ = orientation;

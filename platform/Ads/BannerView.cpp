@@ -24,11 +24,9 @@ void BannerView::loadRequest(const Ref<AdRequest>& request) {
 void BannerView::finishLoad(unsigned generation) {
   if (generation != pending_) return;  // a later load replaced this one
   pending_ = 0;
-  const pw::ServiceSettings& settings = pw::serviceSettings();
-  std::optional<NSError> error;
-  if (!adUnitID_ || adUnitID_->empty()) error = pw::adError(AdErrorInvalidRequest);
-  else if (!settings.networkReachable) error = pw::adError(AdErrorNetworkError);
-  else if (settings.adsBanner == pw::ServiceSettings::AdBannerOutcome::Fail) error = pw::adError(AdErrorNoFill);
+  const std::optional<NSError> error =
+      pw::adRequestOutcome(adUnitID_ && !adUnitID_->empty(),
+                           pw::serviceSettings().adsBanner == pw::ServiceSettings::AdBannerOutcome::Fail);
 
   if (!error) {
     if (!shownAd_) {
