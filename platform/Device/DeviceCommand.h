@@ -78,6 +78,7 @@ struct Background {};
 struct Activate {};
 struct Text {};
 struct Ls {};
+struct Shot { std::string path; };
 struct Quit {};
 }  // namespace cmd
 
@@ -85,7 +86,7 @@ using DeviceCommand =
     std::variant<cmd::Screen, cmd::Tap, cmd::Focus, cmd::Type, cmd::Delete, cmd::Select, cmd::Row,
                  cmd::Item, cmd::Button, cmd::Swipe, cmd::Slide, cmd::Alert, cmd::Pick, cmd::Colour,
                  cmd::KeyboardHide, cmd::Wait, cmd::Background, cmd::Activate, cmd::Text, cmd::Ls,
-                 cmd::Quit>;
+                 cmd::Shot, cmd::Quit>;
 
 struct ParseResult {
   std::optional<DeviceCommand> command;  // none for a blank or comment line
