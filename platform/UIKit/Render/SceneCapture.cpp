@@ -367,7 +367,7 @@ class Builder {
 
   void spinner(const UIActivityIndicatorView& a, CGRect rect, double alpha) {
     if (!a.isAnimating()) return;
-    spokes(scene_, {rect.minX() + rect.width() / 2, rect.minY() + rect.height() / 2}, alpha);
+    spokes(scene_, {rect.minX() + rect.width() / 2, rect.minY() + rect.height() / 2}, 9, alpha);
   }
 
   void tableCell(const UITableViewCell& c, CGRect rect, double alpha) {
@@ -391,13 +391,13 @@ class Builder {
 
  public:
   // A spinner's eight spokes round a centre, fading behind the leading one.
-  static void spokes(Scene& scene, CGPoint centre, double alpha) {
+  static void spokes(Scene& scene, CGPoint centre, CGFloat radius, double alpha) {
     for (int i = 0; i < 8; ++i) {
       const double angle = i * M_PI / 4;
       const CGFloat dx = std::cos(angle), dy = std::sin(angle);
-      add(scene, step::Line{{centre.x + dx * 4.5, centre.y + dy * 4.5},
-                                       {centre.x + dx * 9, centre.y + dy * 9},
-                                       2.5,
+      add(scene, step::Line{{centre.x + dx * radius / 2, centre.y + dy * radius / 2},
+                                       {centre.x + dx * radius, centre.y + dy * radius},
+                                       radius * 0.28,
                                        Colour::of(UIColor::systemGrayColor(), alpha * (0.25 + 0.75 * i / 7.0))});
     }
   }
@@ -470,6 +470,8 @@ void Canvas::text(const NSString& text, const UIFont& font, const UIColor& colou
   add(scene_, std::move(t));
 }
 
-void Canvas::spinner(CGPoint centre) { Builder::spokes(scene_, {centre.x + origin_.x, centre.y + origin_.y}, alpha_); }
+void Canvas::spinner(CGPoint centre, CGFloat radius) {
+  Builder::spokes(scene_, {centre.x + origin_.x, centre.y + origin_.y}, radius, alpha_);
+}
 
 }  // namespace pw::render

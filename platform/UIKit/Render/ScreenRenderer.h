@@ -105,8 +105,8 @@ class Canvas {
   void line(CGPoint from, CGPoint to, CGFloat width, const UIColor& colour);
   void text(const NSString& text, const UIFont& font, const UIColor& colour, CGRect rect,
             NSTextAlignment alignment = NSTextAlignment::center);
-  // An activity indicator's spokes round a centre.
-  void spinner(CGPoint centre);
+  // An activity indicator's spokes round a centre, `radius` long.
+  void spinner(CGPoint centre, CGFloat radius = 9);
 
  private:
   CGRect place(CGRect rect) const;
