@@ -200,7 +200,7 @@ InstalledFont installedFont(const UIFont& font) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+  FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
   if (set) {
     for (int i = 0; i < set->nfont; ++i) {
       FcChar8* format = nullptr;

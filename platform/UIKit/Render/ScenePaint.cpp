@@ -475,6 +475,8 @@ void paintImage(Painter& p, const step::Image& i) {
     cairo_scale(cr, r.width() / w, r.height() / h);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // The edge pixels stay whole instead of fading into what lies beyond.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, i.alpha);
     cairo_restore(cr);
     return;
