@@ -213,6 +213,9 @@ void fontAttributes(PangoAttrList* list, const UIFont& font, guint start, guint 
   PangoFontDescription* d = fontDescription(font);
   insertAttribute(list, pango_attr_font_desc_new(d), start, end);
   pango_font_description_free(d);
+  // The system font has no contextual forms: Inter, in its place, would
+  // join "->" into an arrow.
+  if (font.isSystemFont()) insertAttribute(list, pango_attr_font_features_new("calt=0"), start, end);
 }
 
 struct LayoutDeleter {
@@ -245,7 +248,7 @@ void paintText(Painter& p, const step::Text& t) {
   const Utf8Text utf8 = toUtf8WithOffsets(plain);
   LayoutPtr layout = makeLayout(p, t.font);
   pango_layout_set_text(layout.get(), utf8.bytes.c_str(), static_cast<int>(utf8.bytes.size()));
-  PangoAttrList* attrs = attributesFor(t.text, utf8, {0, t.text.length()}, {fontAttributes, t.alpha, std::nullopt});
+  PangoAttrList* attrs = attributesFor(t.text, utf8, {0, t.text.length()}, {fontAttributes, t.alpha, std::nullopt, t.font});
   pango_layout_set_attributes(layout.get(), attrs);
   pango_attr_list_unref(attrs);
   pango_layout_set_alignment(layout.get(), pangoAlignment(t.alignment));
@@ -352,7 +355,7 @@ void paintDocument(Painter& p, const step::Document& d) {
   const Utf8Text utf8 = toUtf8WithOffsets(plain);
   double clipX0, clipY0, clipX1, clipY1;
   cairo_clip_extents(p.cr, &clipX0, &clipY0, &clipX1, &clipY1);
-  const RunAttributes runs{fontAttributes, d.alpha, d.linkColour};
+  const RunAttributes runs{fontAttributes, d.alpha, d.linkColour, d.font};
   const NSInteger length = static_cast<NSInteger>(plain.size());
   double y = d.origin.y;
   NSInteger start = 0;
