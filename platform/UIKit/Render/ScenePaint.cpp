@@ -81,11 +81,20 @@ void blurAlpha(cairo_surface_t* surface, int radius) {
 
 void paintShadow(cairo_t* cr, const step::Shadow& s, double scale) {
   // A layer's shadow radius is about twice the blur's standard deviation.
-  const double sigma = s.radius / 2;
+  const double sigma = std::min<double>(s.radius, 1000) / 2;
   const double extent = std::ceil(3 * sigma) + 1;
   const CGRect r = s.shape.rect;
-  const int w = static_cast<int>(std::ceil((r.width() + 2 * extent) * scale));
-  const int h = static_cast<int>(std::ceil((r.height() + 2 * extent) * scale));
+  const CGRect shadow{{r.minX() - extent + s.offset.width, r.minY() - extent + s.offset.height},
+                      {r.width() + 2 * extent, r.height() + 2 * extent}};
+  // Only the part that can show is blurred: the clip, with a margin the
+  // blur reaches across.
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  const std::optional<CGRect> area =
+      pw::rectOverlap(shadow, {{x0 - extent, y0 - extent}, {x1 - x0 + 2 * extent, y1 - y0 + 2 * extent}});
+  if (!area) return;
+  const int w = static_cast<int>(std::ceil(area->width() * scale));
+  const int h = static_cast<int>(std::ceil(area->height() * scale));
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
@@ -95,7 +104,7 @@ void paintShadow(cairo_t* cr, const step::Shadow& s, double scale) {
   cairo_surface_set_device_scale(mask, scale, scale);
   cairo_t* m = cairo_create(mask);
   Shape local = s.shape;
-  local.rect.origin = {extent, extent};
+  local.rect.origin = {r.minX() + s.offset.width - area->minX(), r.minY() + s.offset.height - area->minY()};
   shapePath(m, local);
   cairo_set_source_rgba(m, 0, 0, 0, 1);
   cairo_fill(m);
@@ -104,7 +113,7 @@ void paintShadow(cairo_t* cr, const step::Shadow& s, double scale) {
   const double sigmaPx = sigma * scale;
   blurAlpha(mask, static_cast<int>(std::lround(std::sqrt(4.0 * sigmaPx * sigmaPx / 3.0 + 0.25) - 0.5)));
   setColour(cr, s.colour);
-  cairo_mask_surface(cr, mask, r.minX() - extent + s.offset.width, r.minY() - extent + s.offset.height);
+  cairo_mask_surface(cr, mask, area->minX(), area->minY());
   cairo_surface_destroy(mask);
 }
 
