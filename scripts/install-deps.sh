@@ -7,10 +7,16 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config
   libicu-dev libplist-dev libxml2-dev libsqlite3-dev
-  libcairo2-dev libpango1.0-dev libespeak-ng-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libespeak-ng-dev
   nlohmann-json3-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
+  # Fonts that stand in for the device's font families (docs/rendering.md).
+  fonts-dejavu-core fonts-inter fonts-liberation2 fonts-urw-base35
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-stix
+  fonts-comic-neue fonts-ebgaramond fonts-opendin fonts-adf-gillius
+  fonts-linuxlibertine fonts-sil-charis fonts-lato fonts-roboto-slab
+  fonts-quicksand
   python3
 )
 

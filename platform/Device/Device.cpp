@@ -174,6 +174,7 @@ DeviceResult Device::run(const DeviceCommand& command) {
         else if constexpr (std::is_same_v<C, cmd::Activate>) return activate();
         else if constexpr (std::is_same_v<C, cmd::Text>) return text();
         else if constexpr (std::is_same_v<C, cmd::Ls>) return ls();
+        else if constexpr (std::is_same_v<C, cmd::Shot>) return shot(c.path);
         else {
           static_assert(std::is_same_v<C, cmd::Quit>);
           DeviceResult r;

@@ -93,6 +93,8 @@ class Device {
   DeviceResult activate();
   DeviceResult text();
   DeviceResult ls();
+  // Writes a PNG of the screen (points x 2) to the file; changes nothing.
+  DeviceResult shot(const std::string& path);
 
   // ---- what tests look at ---------------------------------------------------
   // The screen the user sees on top: the front-most presented screen, else

@@ -307,6 +307,11 @@ ParseResult parseCommandLine(std::string_view line) {
     if (argc != 1 || w[1].quoted || w[1].text != "hide") return fail("usage: keyboard hide");
     return done(cmd::KeyboardHide{});
   }
+  if (verb == "shot") {
+    if (!arity(1, 1, "PATH")) return r;
+    if (w[1].text.empty()) return fail("PATH must not be empty");
+    return done(cmd::Shot{w[1].text + w[1].suffix});
+  }
   if (verb == "wait") {
     cmd::Wait c;
     if (!arity(1, 1, "SECONDS") || !number(1, c.seconds, "SECONDS")) return r;

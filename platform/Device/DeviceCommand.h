@@ -86,6 +86,7 @@ struct Background {};
 struct Activate {};
 struct Text {};
 struct Ls {};
+struct Shot { std::string path; };
 struct Quit {};
 }  // namespace cmd
 
@@ -93,7 +94,7 @@ using DeviceCommand =
     std::variant<cmd::Screen, cmd::Tap, cmd::Focus, cmd::Type, cmd::Delete, cmd::Select, cmd::Row,
                  cmd::Item, cmd::Button, cmd::Swipe, cmd::Slide, cmd::Alert, cmd::Pick, cmd::Colour,
                  cmd::KeyboardHide, cmd::Wait, cmd::Background, cmd::Activate, cmd::Text, cmd::Ls,
-                 cmd::Quit>;
+                 cmd::Shot, cmd::Quit>;
 
 struct ParseResult {
   std::optional<DeviceCommand> command;  // none for a blank or comment line

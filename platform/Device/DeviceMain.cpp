@@ -12,6 +12,7 @@
 
 #include "platform/Device/Device.h"
 #include "platform/Device/DeviceOptions.h"
+#include "platform/Device/DeviceShots.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
@@ -154,6 +155,20 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     if (fd != STDIN_FILENO) ::close(fd);
     return 2;
   }
+  std::optional<ShotRecorder> shots;
+  if (options.shotsDir) {
+    if (auto error = ShotRecorder::prepare(*options.shotsDir)) {
+      std::fprintf(stderr, "penwick: --shots: cannot use '%s': %s\n", options.shotsDir->c_str(), error->c_str());
+      if (fd != STDIN_FILENO) ::close(fd);
+      return 2;
+    }
+    shots.emplace(*options.shotsDir);
+  }
+  // A picture that could not be written is said on standard error; the run goes on.
+  auto recordShot = [&shots] {
+    if (!shots) return;
+    if (auto error = shots->record()) std::fprintf(stderr, "penwick: --shots: %s\n", error->c_str());
+  };
   prompt() = Prompt{};
   prompt().enabled = interactive;
   device.setEventSink([](const std::string& line) {
@@ -173,6 +188,8 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
   if (!launched) {
     writeOut("error: " + launched.reason + "\n");
     status = 1;
+  } else {
+    recordShot();
   }
 
   LineReader reader(fd, device);
@@ -185,6 +202,7 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     }
     DeviceResult r =
         line->tooLong ? DeviceResult::failure(commandLineTooLongReason()) : device.runLine(line->text);
+    recordShot();
     for (const std::string& l : r.lines) writeOut(l + "\n");
     if (!r.ok) {
       writeOut(interactive ? "error: " + r.reason + "\n"

@@ -79,7 +79,7 @@ DeviceOptionsResult parseDeviceOptions(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
     }
     static const char* const kWithValue[] = {"--home", "--device", "--os", "--locale",
-                                             "--time-zone", "--clock", "--settings"};
+                                             "--time-zone", "--clock", "--settings", "--shots"};
     bool known = false;
     for (const char* k : kWithValue) known = known || name == k;
     if (!known) return fail("unknown option '" + arg + "'");
@@ -111,6 +111,9 @@ DeviceOptionsResult parseDeviceOptions(const std::vector<std::string>& args) {
     } else if (name == "--settings") {
       if (v.empty()) return fail("--settings needs a file");
       o.config.settingsFile = v;
+    } else if (name == "--shots") {
+      if (v.empty()) return fail("--shots needs a folder");
+      o.shotsDir = v;
     }
   }
   return r;
@@ -137,6 +140,9 @@ Options:
   --settings FILE         settings of the platform services (key = value lines)
   --stop-on-splash        on the virtual clock, end the launch on the splash
                           screen instead of letting the clock run through it
+  --shots DIR             after the launch and after each command that
+                          changed the screen, a picture of it in DIR
+                          (0001.png, 0002.png, ...; DIR is made if missing)
   --help                  this text
 
 Commands (one a line; arguments with blanks in double quotes, with \n, \t, \"
@@ -162,6 +168,7 @@ and \\ escapes; # starts a comment):
   background, activate    the app goes to the background, becomes active
   text                    the document's text with its attribute runs
   ls                      the entries of Documents with their sizes
+  shot PATH               a PNG picture of the screen (points x 2)
   quit
 
 TARGET: an outlet name of the top screen (SaveBt), a "Title" matched against

@@ -35,6 +35,7 @@ struct DeviceOptions {
   DeviceConfig config;
   bool clockGiven = false;  // --clock was given (else: real when interactive)
   std::optional<std::string> script;
+  std::optional<std::string> shotsDir;  // --shots: a picture after each command that changed the screen
   bool help = false;
 };
 

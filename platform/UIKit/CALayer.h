@@ -1,6 +1,6 @@
 #pragma once
-// A view's layer: corners, border and shadow. Nothing is drawn; the values
-// are kept for the app and for tests.
+// A view's layer: corners, border and shadow. The values are kept for the
+// app and for tests; the screen's drawing (platform/UIKit/Render) uses them.
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
-// A spinning activity indicator. Nothing is drawn; it keeps whether it
-// animates and, with hidesWhenStopped (the default), is hidden while stopped.
+// A spinning activity indicator: it keeps whether it animates and, with
+// hidesWhenStopped (the default), is hidden while stopped. The screen's
+// drawing shows its spokes while it animates; nothing spins.
 
 #include "platform/UIKit/UIView.h"
 

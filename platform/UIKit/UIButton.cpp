@@ -5,7 +5,10 @@ extern const bool UIButtonLinked;
 const bool UIButtonLinked = true;
 }  // namespace pw::linkage
 
-UIButton::UIButton() : titleLabel_(std::make_shared<UILabel>()), imageView_(std::make_shared<UIImageView>()) {}
+UIButton::UIButton() : titleLabel_(std::make_shared<UILabel>()), imageView_(std::make_shared<UIImageView>()) {
+  // A button's title is in the system font at 15 points, not a label's 17.
+  titleLabel_->setFont(UIFont::systemFontOfSize(15));
+}
 
 UIButton::UIButton(CGRect frame) : UIButton() { setFrame(frame); }
 

@@ -34,7 +34,7 @@ class UILabel : public UIView {
   void setNumberOfLines(NSInteger n) { numberOfLines_ = n; }
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool e) { enabled_ = e; }
-  // Kept for the app; nothing is drawn, so the font never actually shrinks.
+  // Kept for the app; the screen's drawing never shrinks the font.
   bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
   void setAdjustsFontSizeToFitWidth(bool v) { adjustsFontSize_ = v; }
   CGFloat minimumScaleFactor() const { return minimumScaleFactor_; }

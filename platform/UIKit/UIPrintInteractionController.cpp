@@ -14,6 +14,7 @@
 #include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
+#include "platform/UIKit/Render/PangoText.h"
 
 namespace {
 
@@ -32,27 +33,6 @@ PrintState& printState() {
   return s;
 }
 
-guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); }
-
-void addColour(PangoAttrList* list, const UIColor& c, bool background, guint start, guint end) {
-  PangoAttribute* a = background ? pango_attr_background_new(channel(c.red()), channel(c.green()), channel(c.blue()))
-                                 : pango_attr_foreground_new(channel(c.red()), channel(c.green()), channel(c.blue()));
-  a->start_index = start;
-  a->end_index = end;
-  pango_attr_list_insert(list, a);
-  PangoAttribute* alpha = background ? pango_attr_background_alpha_new(channel(c.alpha()))
-                                     : pango_attr_foreground_alpha_new(channel(c.alpha()));
-  alpha->start_index = start;
-  alpha->end_index = end;
-  pango_attr_list_insert(list, alpha);
-}
-
-void insert(PangoAttrList* list, PangoAttribute* a, guint start, guint end) {
-  a->start_index = start;
-  a->end_index = end;
-  pango_attr_list_insert(list, a);
-}
-
 // The family name pango asks fontconfig for. The system font's hidden family
 // has no counterpart here; it prints in the generic sans-serif face.
 std::string pangoFamily(const UIFont& font) {
@@ -60,63 +40,14 @@ std::string pangoFamily(const UIFont& font) {
   return pw::toUTF8(font.familyName());
 }
 
-PangoUnderline pangoUnderline(NSInteger style) {
-  if ((style & 0xF) == NSUnderlineStyleDouble) return PANGO_UNDERLINE_DOUBLE;
-  if ((style & 0xF) == NSUnderlineStyleNone) return PANGO_UNDERLINE_NONE;
-  return PANGO_UNDERLINE_SINGLE;
-}
-
-// UTF-8 text of the attributed string, with the byte offset of each UTF-16
-// index (one entry past the end).
-struct Utf8Text {
-  std::string bytes;
-  std::vector<guint> offsets;
-};
-
-Utf8Text toUtf8WithOffsets(const NSString& text) {
-  Utf8Text out;
-  out.offsets.resize(text.size() + 1, 0);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    out.offsets[i] = static_cast<guint>(out.bytes.size());
-    std::size_t units = 1;
-    char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      units = 2;
-    }
-    out.bytes += pw::toUTF8(std::u16string_view(text).substr(i, units));
-    if (units == 2) out.offsets[i + 1] = static_cast<guint>(out.bytes.size());
-    i += units;
-  }
-  out.offsets[text.size()] = static_cast<guint>(out.bytes.size());
-  return out;
-}
-
-PangoAttrList* attributesFor(const NSAttributedString& text, const Utf8Text& utf8) {
-  PangoAttrList* list = pango_attr_list_new();
-  text.enumerateAttributesInRange(NSRange{0, text.length()}, [&](const NSAttributes& attrs, NSRange r, bool*) {
-    guint start = utf8.offsets[static_cast<std::size_t>(r.location)];
-    guint end = utf8.offsets[static_cast<std::size_t>(r.location + r.length)];
-    if (start == end) return;
-    if (attrs.font) {
-      const UIFont& f = *attrs.font;
-      insert(list, pango_attr_family_new(pangoFamily(f).c_str()), start, end);
-      insert(list, pango_attr_size_new_absolute(static_cast<int>(std::lround(f.pointSize() * PANGO_SCALE))), start,
-             end);
-      auto traits = f.symbolicTraits();
-      if (traits & UIFontDescriptorTraitBold) insert(list, pango_attr_weight_new(PANGO_WEIGHT_BOLD), start, end);
-      if (traits & UIFontDescriptorTraitItalic) insert(list, pango_attr_style_new(PANGO_STYLE_ITALIC), start, end);
-    }
-    if (attrs.foregroundColor) addColour(list, *attrs.foregroundColor, false, start, end);
-    if (attrs.backgroundColor) addColour(list, *attrs.backgroundColor, true, start, end);
-    if (attrs.underlineStyle && *attrs.underlineStyle != NSUnderlineStyleNone) {
-      insert(list, pango_attr_underline_new(pangoUnderline(*attrs.underlineStyle)), start, end);
-    }
-    if (attrs.strikethroughStyle && *attrs.strikethroughStyle != NSUnderlineStyleNone) {
-      insert(list, pango_attr_strikethrough_new(TRUE), start, end);
-    }
-  });
-  return list;
+void printFont(PangoAttrList* list, const UIFont& f, guint start, guint end) {
+  using pw::render::insertAttribute;
+  insertAttribute(list, pango_attr_family_new(pangoFamily(f).c_str()), start, end);
+  insertAttribute(list, pango_attr_size_new_absolute(static_cast<int>(std::lround(f.pointSize() * PANGO_SCALE))),
+                  start, end);
+  auto traits = f.symbolicTraits();
+  if (traits & UIFontDescriptorTraitBold) insertAttribute(list, pango_attr_weight_new(PANGO_WEIGHT_BOLD), start, end);
+  if (traits & UIFontDescriptorTraitItalic) insertAttribute(list, pango_attr_style_new(PANGO_STYLE_ITALIC), start, end);
 }
 
 std::string jobFileName(const std::string& jobName) {
@@ -165,9 +96,9 @@ std::optional<PrintJob> renderAttributedTextToPDF(const NSAttributedString& text
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
 
   const NSString plain = text.string();
-  Utf8Text utf8 = toUtf8WithOffsets(plain);
+  pw::render::Utf8Text utf8 = pw::render::toUtf8WithOffsets(plain);
   pango_layout_set_text(layout, utf8.bytes.c_str(), static_cast<int>(utf8.bytes.size()));
-  PangoAttrList* attrs = attributesFor(text, utf8);
+  PangoAttrList* attrs = pw::render::attributesFor(text, utf8, NSRange{0, text.length()}, {printFont, 1, std::nullopt, std::nullopt});
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
 

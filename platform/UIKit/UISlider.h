@@ -26,8 +26,8 @@ class UISlider : public UIControl {
   void setContinuous(bool c) { continuous_ = c; }
   bool lastSetWasAnimated() const { return lastAnimated_; }
 
-  // Geometry of the track and thumb (nothing is drawn; a subclass places its
-  // own views from these). The track is 2 points high, centred vertically,
+  // Geometry of the track and thumb (the screen's drawing uses it; a
+  // subclass places its own views from these). The track is 2 points high, centred vertically,
   // inset 2 points at each end; the thumb is 31 x 31, centred on the track,
   // its left edge moving from 2 points before the track's start to 2 points
   // past its end minus the thumb's width as the value goes from minimum to

@@ -14,8 +14,9 @@ class UITableViewCell : public UIView {
     const NSString& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(NSString identifier) { reuseIdentifier_ = std::move(identifier); }
 
-    // Shown behind the content while the cell is selected; the table does not
-    // draw, so this is only kept (null: the system's highlight).
+    // Shown behind the content while the cell is selected (null: the
+    // system's grey highlight, unless the selection style is none). The
+    // screen's drawing fills the cell with its background colour.
     const Ref<UIView>& selectedBackgroundView() const { return selectedBackgroundView_; }
     void setSelectedBackgroundView(const Ref<UIView>& view) { selectedBackgroundView_ = view; }
     const Ref<UIView>& backgroundView() const { return backgroundView_; }

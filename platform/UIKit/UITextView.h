@@ -80,7 +80,7 @@ class UITextView : public UIScrollView {
     void setSelectable(bool selectable) { selectable_ = selectable; }
     UIEdgeInsets textContainerInset() const { return textContainerInset_; }
     void setTextContainerInset(UIEdgeInsets inset) { textContainerInset_ = inset; }
-    // Nothing is drawn: the range asked for is recorded.
+    // The range asked for is recorded; the view does not scroll to it.
     void scrollRangeToVisible(NSRange range) { scrolledRanges_.push_back(range); }
     const std::vector<NSRange>& scrolledRanges() const { return scrolledRanges_; }
     UITextInputAssistantItem& inputAssistantItem() { return *inputAssistantItem_; }

@@ -24,6 +24,7 @@
 
 #include "platform/Device/Device.h"
 #include "platform/Foundation/Console.h"
+#include "platform/UIKit/Render/ScreenRenderer.h"
 #include "platform/UIKit/UIView.h"
 #include "platform/UIKit/UIViewController.h"
 
@@ -76,6 +77,9 @@ class DeviceHarness {
   HarnessResult activate() { return device_.activate(); }
   HarnessResult text() { return device_.text(); }
   HarnessResult ls() { return device_.ls(); }
+  HarnessResult shot(const std::string& path) { return device_.shot(path); }
+  // The screen as `shot` draws it, without a file (pixel checks).
+  render::Picture picture(double scale = 2) const { return render::drawScreen(scale); }
 
   // ---- what the app did -------------------------------------------------------
   // The console lines written since the harness started (or the last clear).
