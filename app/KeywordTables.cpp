@@ -1,5 +1,9 @@
 #include "app/KeywordTables.h"
 
+#include <vector>
+
+#include "platform/Foundation/WholeWords.h"
+
 // One pair per line, in stored order. The pairs are applied in this order, so
 // moving a line can change what a conversion produces.
 
@@ -524,9 +528,22 @@ void colourKeywords(NSMutableAttributedString& text, KeywordTable table, const U
                     const KeywordMatchHandler& handler) {
     const NSString plain = text.string();
     const NSRange whole{0, static_cast<NSInteger>(plain.size())};
-    for (const KeywordPair& pair : table) {
-        // A plain target that does not occur cannot match: spare its search.
-        if (isLiteralPattern(pair.target) && plain.find(pair.target) == NSString::npos) continue;
+    // The plain targets are all found in one scan of the text; the others are
+    // searched as patterns, one by one. Either way the handler sees the
+    // matches pair by pair, each pair's from left to right.
+    std::vector<std::u16string_view> literals;
+    for (const KeywordPair& pair : table)
+        literals.push_back(isLiteralPattern(pair.target) ? pair.target : std::u16string_view());
+    const std::vector<std::vector<NSRange>> literalMatches = pw::wholeWordMatches(plain, literals);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const KeywordPair& pair = table[i];
+        if (!literals[i].empty()) {
+            for (const NSRange& range : literalMatches[i]) {
+                const NSTextCheckingResult match({range});
+                handler(&match, text, colour);
+            }
+            continue;
+        }
         NSString pattern = u"\\b";
         pattern.append(pair.target);
         pattern.append(u"\\b");

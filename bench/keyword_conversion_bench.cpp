@@ -1,7 +1,9 @@
-// Keyword conversion of a 1 MB Swift-like source (2^20 ASCII characters, so
-// 1 MB as a UTF-8 file and 2^20 UTF-16 units in memory), with each of the
-// eight tables:
+// Keyword conversion of a Swift-like source of 10 KB, 100 KB, 1 MB and 10 MB
+// (2^10 x 10 ... ASCII characters, so as many bytes in a UTF-8 file and UTF-16
+// units in memory), with each of the eight tables:
 //  - Convert: the whole conversion (rewrite, black in the font, colouring);
+//  - ConvertReference: the same with the colouring searching every target as
+//    a pattern, pair by pair (the form before the one scan), checked equal;
 //  - Rewrite: the rewrite alone;
 //  - FindReplace: the same replace-all as a plain loop over
 //    std::u16string::find that edits the string in place;
@@ -21,19 +23,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "app/KeywordTables.h"
+#include "platform/Foundation/NSRegularExpression.h"
 #include "platform/Foundation/NSString.h"
 
 namespace {
 
-constexpr std::size_t kUnits = std::size_t{1} << 20;
+constexpr std::int64_t kSizes[] = {10 << 10, 100 << 10, 1 << 20, 10 << 20};
 
-const NSString& source() {
-    static const NSString text = [] {
-        NSString out;
-        for (int n = 0; out.size() < kUnits; ++n) {
+const NSString& source(std::size_t units) {
+    static std::map<std::size_t, NSString> made;
+    if (auto it = made.find(units); it != made.end()) return it->second;
+    NSString& text = made[units];
+    {
+        NSString& out = text;
+        for (int n = 0; out.size() < units; ++n) {
             const std::u16string i = pw::fromUTF8(std::to_string(n));
             out += u"import UIKit\n\n";
             out += u"class Panel" + i + u": UIViewController, UITableViewDelegate {\n";
@@ -62,9 +69,8 @@ const NSString& source() {
             out += u"    static func make() -> Bool { return true }\n";
             out += u"}\n\n";
         }
-        out.resize(kUnits);
-        return out;
-    }();
+        out.resize(units);
+    }
     return text;
 }
 
@@ -79,19 +85,58 @@ constexpr Language kLanguages[] = {
     {"C++", SyntaxLanguage::CPlusPlus}, {"C#", SyntaxLanguage::CSharp},
 };
 
+std::size_t units(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
 void setBytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kUnits));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+// The colouring before the one scan: every target searched as a pattern.
+void referenceColourKeywords(NSMutableAttributedString& text, KeywordTable table, const UIColor& colour) {
+    const NSString plain = text.string();
+    const NSRange whole{0, static_cast<NSInteger>(plain.size())};
+    for (const KeywordPair& pair : table) {
+        if (pair.target.find_first_of(u"\\^$.|?*+()[]{}") == std::u16string_view::npos &&
+            plain.find(pair.target) == NSString::npos)
+            continue;
+        const auto regex = NSRegularExpression::regularExpressionWithPattern(u"\\b" + NSString(pair.target) + u"\\b");
+        if (!regex) continue;
+        regex->enumerateMatchesInString(plain, whole, [&](const NSTextCheckingResult& match, bool*) {
+            addKeywordColour(&match, text, colour);
+        });
+    }
+}
+
+NSAttributedString referenceConvert(const NSString& text, SyntaxLanguage language, const UIFont& font) {
+    NSAttributes base;
+    base.foregroundColor = UIColor::blackColor();
+    base.font = font;
+    NSMutableAttributedString result(rewriteKeywords(text, keywordTable(language)), base);
+    referenceColourKeywords(result, keywordTable(language), UIColor::systemPinkColor());
+    if (language == SyntaxLanguage::Swift) referenceColourKeywords(result, swiftTypeNameTable(), UIColor::purpleColor());
+    return result.copy();
 }
 
 void BM_Convert(benchmark::State& state, SyntaxLanguage language) {
-    const NSString& text = source();
+    const NSString& text = source(units(state));
     const UIFont font = UIFont::systemFontOfSize(14);
     for (auto _ : state) benchmark::DoNotOptimize(convertKeywords(text, language, font));
     setBytes(state);
 }
 
+void BM_ConvertReference(benchmark::State& state, SyntaxLanguage language) {
+    const NSString& text = source(units(state));
+    const UIFont font = UIFont::systemFontOfSize(14);
+    if (!(referenceConvert(text, language, font) == convertKeywords(text, language, font))) {
+        state.SkipWithError("the conversion differs from the reference");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(referenceConvert(text, language, font));
+    setBytes(state);
+}
+
 void BM_Rewrite(benchmark::State& state, SyntaxLanguage language) {
-    const NSString& text = source();
+    const NSString& text = source(units(state));
     for (auto _ : state) benchmark::DoNotOptimize(rewriteKeywords(text, keywordTable(language)));
     setBytes(state);
 }
@@ -107,7 +152,7 @@ NSString findReplaceInPlace(NSString text, KeywordTable table) {
 }
 
 void BM_FindReplace(benchmark::State& state, SyntaxLanguage language) {
-    const NSString& text = source();
+    const NSString& text = source(units(state));
     if (findReplaceInPlace(text, keywordTable(language)) != rewriteKeywords(text, keywordTable(language))) {
         state.SkipWithError("in-place result differs from the rewrite");
         return;
@@ -205,7 +250,7 @@ void BM_Sed(benchmark::State& state, SyntaxLanguage language) {
     const auto input = dir.path() / "source.swift";
     const auto output = dir.path() / "converted.txt";
     if (dir.path().empty() || !writeFile(script, sedScript(keywordTable(language))) ||
-        !writeFile(input, pw::toUTF8(source()))) {
+        !writeFile(input, pw::toUTF8(source(units(state))))) {
         state.SkipWithError("cannot write the temporary files");
         return;
     }
@@ -213,7 +258,7 @@ void BM_Sed(benchmark::State& state, SyntaxLanguage language) {
         state.SkipWithError("sed failed");
         return;
     }
-    if (readFile(output) != pw::toUTF8(rewriteKeywords(source(), keywordTable(language)))) {
+    if (readFile(output) != pw::toUTF8(rewriteKeywords(source(units(state)), keywordTable(language)))) {
         state.SkipWithError("sed's result differs from the rewrite");
         return;
     }
@@ -226,15 +271,15 @@ void BM_Sed(benchmark::State& state, SyntaxLanguage language) {
 int main(int argc, char** argv) {
     for (const Language& l : kLanguages) {
         const std::string name = l.name;
-        benchmark::RegisterBenchmark(("Convert/" + name).c_str(), BM_Convert, l.language)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Rewrite/" + name).c_str(), BM_Rewrite, l.language)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("FindReplace/" + name).c_str(), BM_FindReplace, l.language)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Sed/" + name).c_str(), BM_Sed, l.language)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        auto sized = [](benchmark::internal::Benchmark* b) {
+            for (std::int64_t size : kSizes) b->Arg(size);
+            return b->Unit(benchmark::kMillisecond);
+        };
+        sized(benchmark::RegisterBenchmark(("Convert/" + name).c_str(), BM_Convert, l.language));
+        sized(benchmark::RegisterBenchmark(("ConvertReference/" + name).c_str(), BM_ConvertReference, l.language));
+        sized(benchmark::RegisterBenchmark(("Rewrite/" + name).c_str(), BM_Rewrite, l.language));
+        sized(benchmark::RegisterBenchmark(("FindReplace/" + name).c_str(), BM_FindReplace, l.language));
+        sized(benchmark::RegisterBenchmark(("Sed/" + name).c_str(), BM_Sed, l.language))->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

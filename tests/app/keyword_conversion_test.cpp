@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/KeywordTables.h"
+#include "platform/Foundation/NSRegularExpression.h"
 #include "platform/Foundation/NSString.h"
 
 namespace {
@@ -205,6 +207,91 @@ TEST(ColourKeywords, AbsentMatchChangesNothing) {
     NSMutableAttributedString text(u"abc", blackInFont());
     addKeywordColour(nullptr, text, UIColor::systemPinkColor());
     EXPECT_EQ(marked(text), "abc");
+}
+
+}  // namespace
+
+// ---- one scan against the pattern search -----------------------------------------------------
+
+namespace {
+
+// How every target was coloured before one scan served the plain targets: a
+// pattern search per pair. Kept as the reference the scan must equal.
+std::vector<NSRange> referenceMatches(const NSString& plain, KeywordTable table) {
+    std::vector<NSRange> seen;
+    const NSRange whole{0, static_cast<NSInteger>(plain.size())};
+    for (const KeywordPair& pair : table) {
+        const auto regex = NSRegularExpression::regularExpressionWithPattern(u"\\b" + NSString(pair.target) + u"\\b");
+        if (!regex) continue;
+        regex->enumerateMatchesInString(
+            plain, whole, [&](const NSTextCheckingResult& match, bool*) { seen.push_back(match.range()); });
+    }
+    return seen;
+}
+
+std::vector<NSRange> scannedMatches(const NSString& plain, KeywordTable table) {
+    std::vector<NSRange> seen;
+    NSMutableAttributedString text(plain, blackInFont());
+    colourKeywords(text, table, UIColor::systemPinkColor(),
+                   [&](const NSTextCheckingResult* match, NSMutableAttributedString&, const UIColor&) {
+                       seen.push_back(match->range());
+                   });
+    return seen;
+}
+
+// Texts of the tables' own words glued by what decides a word boundary:
+// blanks, line terminators, punctuation, letters of other scripts, combining
+// marks, format characters, digits, emoji and unpaired surrogates.
+NSString randomText(std::mt19937& random, KeywordTable table, std::size_t pieces) {
+    static const std::vector<std::u16string> glue = {
+        u" ",      u"  ",      u"\n",     u"\r\n",   u"\t",     u"\u2028", u"\u0085", u".",      u"(",
+        u")",      u"_",       u"é",      u"e\u0301", u"\u0301", u"\u200d", u"\u200c", u"\u00ad", u"\u200b",
+        u"\uFEFF", u"7",       u"x",      u"Ж",      u"中",     u"😀",     u"👩\u200d💻", u"\U0001F1EB\U0001F1F7",
+        u"\xD83D", u"\xDE00",  u"::",     u"=",      u"-",      u"'",      u"\u0663", u"\u05D0"};
+    NSString text;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        if (random() % 3 != 0) {
+            const KeywordPair& pair = table[random() % table.size()];
+            text += random() % 2 ? pair.source : pair.target;
+        } else {
+            text += glue[random() % glue.size()];
+        }
+    }
+    return text;
+}
+
+TEST(ColourKeywords, TheOneScanFindsWhatThePatternSearchFindsForEveryTable) {
+    std::mt19937 random(20261229);
+    std::vector<KeywordTable> tables = {swiftTypeNameTable()};
+    for (L language : {L::Swift, L::Java, L::Python, L::JavaScript, L::Ruby, L::C, L::CPlusPlus, L::CSharp})
+        tables.push_back(keywordTable(language));
+    for (KeywordTable table : tables) {
+        for (int round = 0; round < 60; ++round) {
+            const NSString text = randomText(random, table, 5 + random() % 60);
+            const std::vector<NSRange> expected = referenceMatches(text, table);
+            const std::vector<NSRange> found = scannedMatches(text, table);
+            ASSERT_EQ(found.size(), expected.size()) << show(text);
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                ASSERT_EQ(found[i].location, expected[i].location) << show(text) << " match " << i;
+                ASSERT_EQ(found[i].length, expected[i].length) << show(text) << " match " << i;
+            }
+        }
+    }
+}
+
+TEST(ColourKeywords, TheOneScanKeepsEachTargetsMatchesApartAndInOrder) {
+    // Overlapping candidates of one target, a target inside another, a target
+    // twice in the table, and boundaries passed over marks and format characters.
+    const std::vector<KeywordPair> table = {
+        {u"a", u" = "}, {u"b", u"int"}, {u"c", u"in"}, {u"d", u"int"}, {u"e", u"ab"}};
+    for (const NSString& text : {NSString(u"x = = = y"), NSString(u"int in int"), NSString(u"int\u0301 in\u200d ab"),
+                                NSString(u"\u0301ab ab\u00ad ab_ ab")}) {
+        SCOPED_TRACE(show(text));
+        const std::vector<NSRange> expected = referenceMatches(text, table);
+        const std::vector<NSRange> found = scannedMatches(text, table);
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].location, expected[i].location) << i;
+    }
 }
 
 }  // namespace

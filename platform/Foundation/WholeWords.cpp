@@ -1,0 +1,115 @@
+#include "platform/Foundation/WholeWords.h"
+
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <bitset>
+#include <memory>
+#include <unordered_map>
+
+namespace pw {
+
+namespace {
+
+// ICU's word characters for "\b", the set its regular expressions use.
+const icu::UnicodeSet& wordCharacters() {
+  static const icu::UnicodeSet* set = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    auto* s = new icu::UnicodeSet(icu::UnicodeString(u"[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d]"), status);
+    s->freeze();
+    return s;
+  }();
+  return *set;
+}
+
+bool passedOver(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR; }
+
+class Boundaries {
+ public:
+  explicit Boundaries(std::u16string_view text) : text_(text) {}
+
+  // Whether "\b" holds at a position of the text (a code point boundary).
+  bool at(std::size_t pos) const {
+    const auto* s = reinterpret_cast<const UChar*>(text_.data());
+    const auto length = static_cast<int32_t>(text_.size());
+    bool nextIsWord = false;
+    if (pos < text_.size()) {
+      UChar32 c;
+      int32_t i = static_cast<int32_t>(pos);
+      U16_NEXT(s, i, length, c);
+      if (passedOver(c)) return false;
+      nextIsWord = wordCharacters().contains(c);
+    }
+    bool previousIsWord = false;
+    int32_t i = static_cast<int32_t>(pos);
+    while (i > 0) {
+      UChar32 c;
+      U16_PREV(s, 0, i, c);
+      if (!passedOver(c)) {
+        previousIsWord = wordCharacters().contains(c);
+        break;
+      }
+    }
+    return nextIsWord != previousIsWord;
+  }
+
+  // Whether a position falls between the two halves of a surrogate pair,
+  // where no match starts or ends.
+  bool insidePair(std::size_t pos) const {
+    return pos > 0 && pos < text_.size() && U16_IS_LEAD(text_[pos - 1]) && U16_IS_TRAIL(text_[pos]);
+  }
+
+ private:
+  std::u16string_view text_;
+};
+
+}  // namespace
+
+std::vector<std::vector<NSRange>> wholeWordMatches(std::u16string_view text,
+                                                   std::span<const std::u16string_view> targets) {
+  std::vector<std::vector<NSRange>> result(targets.size());
+  // One entry per distinct target; the targets that start with a code unit.
+  std::vector<std::u16string_view> distinct;
+  std::vector<std::size_t> entryOf(targets.size(), SIZE_MAX);
+  std::unordered_map<std::u16string_view, std::size_t> entries;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (targets[i].empty()) continue;
+    auto [it, added] = entries.emplace(targets[i], distinct.size());
+    if (added) distinct.push_back(targets[i]);
+    entryOf[i] = it->second;
+  }
+  auto firstUnits = std::make_unique<std::bitset<65536>>();
+  std::unordered_map<char16_t, std::vector<std::size_t>> startingWith;
+  for (std::size_t e = 0; e < distinct.size(); ++e) {
+    firstUnits->set(distinct[e].front());
+    startingWith[distinct[e].front()].push_back(e);
+  }
+
+  const Boundaries boundary(text);
+  std::vector<std::vector<NSRange>> found(distinct.size());
+  std::vector<std::size_t> nextFree(distinct.size(), 0);  // where a target's next match may start
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (!firstUnits->test(text[pos])) continue;
+    bool checked = false, boundaryHere = false;
+    for (std::size_t e : startingWith[text[pos]]) {
+      const std::u16string_view target = distinct[e];
+      if (pos < nextFree[e] || text.size() - pos < target.size() || text.compare(pos, target.size(), target) != 0)
+        continue;
+      if (!checked) {
+        boundaryHere = !boundary.insidePair(pos) && boundary.at(pos);
+        checked = true;
+      }
+      const std::size_t end = pos + target.size();
+      if (!boundaryHere || boundary.insidePair(end) || !boundary.at(end)) continue;
+      found[e].push_back(NSRange{static_cast<NSInteger>(pos), static_cast<NSInteger>(target.size())});
+      nextFree[e] = end;
+    }
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (entryOf[i] != SIZE_MAX) result[i] = found[entryOf[i]];
+  return result;
+}
+
+}  // namespace pw

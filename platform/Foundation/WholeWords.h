@@ -1,0 +1,27 @@
+#pragma once
+// Whole-word occurrences of many plain strings in one scan: for each target,
+// the matches that the regular expression "\b" + target + "\b" would give
+// (ICU syntax, the target taken literally), found left to right without
+// overlap, as NSRegularExpression finds them one target at a time.
+//
+// "\b" follows ICU's rule: a boundary lies between a word character
+// ([\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\u200c\u200d]) and a non-word character,
+// where the text's start and end count as non-word; looking back, characters
+// that extend a grapheme and format characters are passed over, and there is
+// no boundary just before one of them.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/Foundation/NSRange.h"
+
+namespace pw {
+
+// result[i] holds the ranges of targets[i], in text order. An empty target has
+// none here (its pattern matches empty ranges only; ask the regular
+// expression for those). Equal targets get equal lists.
+std::vector<std::vector<NSRange>> wholeWordMatches(std::u16string_view text,
+                                                   std::span<const std::u16string_view> targets);
+
+}  // namespace pw
