@@ -29,6 +29,7 @@
 #include "app/KeywordTables.h"
 #include "platform/Foundation/NSRegularExpression.h"
 #include "platform/Foundation/NSString.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -193,24 +194,6 @@ std::string sedScript(KeywordTable table) {
     return script;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keyword-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 bool writeFile(const std::filesystem::path& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);
     out << contents;
@@ -245,7 +228,7 @@ bool runSed(const std::filesystem::path& script, const std::filesystem::path& in
 }
 
 void BM_Sed(benchmark::State& state, SyntaxLanguage language) {
-    TempDir dir;
+    const pw::test::TempFolder dir("keyword-bench-");
     const auto script = dir.path() / "pairs.sed";
     const auto input = dir.path() / "source.swift";
     const auto output = dir.path() / "converted.txt";

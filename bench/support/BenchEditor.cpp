@@ -1,16 +1,14 @@
 #include "bench/support/BenchEditor.h"
 
 #include <malloc.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSUserDefaults.h"
 #include "platform/UIKit/UIStoryboard.h"
+#include "tests/support/TempFolder.h"
 
 namespace pw::bench {
 
@@ -30,11 +28,10 @@ NSString documentText(std::size_t bytes) {
 
 namespace {
 
+// One container for every benchmark of the program, removed at exit.
 const std::string& benchHome() {
-  static const std::string home = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "penwick-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }();
+  static const pw::test::TempFolder folder("penwick-bench-");
+  static const std::string home = folder.string();
   return home;
 }
 
@@ -44,12 +41,6 @@ void useTemporaryContainer() {
   static const bool ready = [] {
     // The set-up's console lines would interleave with the results.
     pw::setConsoleSink([](std::string_view) {});
-    if (!benchHome().empty()) {
-      std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(benchHome(), ec);
-      });
-    }
     return true;
   }();
   (void)ready;

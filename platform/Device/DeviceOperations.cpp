@@ -70,6 +70,46 @@ Ref<UIView> chooseShown(const Snapshot& s, const Target& target, const std::stri
   return view;
 }
 
+// What a command's act comes to: done, refused by a view (the failure names
+// `who`, then the view's reason), or a failure of its own.
+struct Act {
+  InputResult refused;
+  std::string who;
+  std::optional<std::string> failure;
+
+  static Act done() { return {}; }
+  static Act refusal(std::string who, InputResult refused) { return {std::move(refused), std::move(who), {}}; }
+  static Act failed(std::string why) { return {std::nullopt, {}, std::move(why)}; }
+  // A refusal that tells the whole reason itself.
+  static Act told(const InputResult& refused) { return refused ? failed(refused->message) : done(); }
+};
+
+// The end of a command: a failure or a refusal fails it under the verb;
+// otherwise the main queue settles and the command succeeds.
+DeviceResult settled(Device& device, const std::string& verb, const Act& act) {
+  if (act.failure) return fail(verb, *act.failure);
+  if (act.refused) return fail(verb, act.who + " " + screen::refusal(*act.refused));
+  device.settle();
+  return DeviceResult::success();
+}
+
+enum class Pick { any, shown };
+
+// The steps of a command on the one view a target names: look at the screen,
+// choose the view (one that shows, for Pick::shown; of kind V, else "<target>
+// is not a <kind>"), act on it (`act(snapshot, view)` gives an Act), settle.
+template <class V = UIView, class F>
+DeviceResult onView(Device& device, const std::string& verb, const Target& target, Pick pick, const char* kind,
+                    F&& act) {
+  Snapshot s = look();
+  DeviceResult failure;
+  Ref<UIView> view = pick == Pick::shown ? chooseShown(s, target, verb, &failure) : choose(s, target, verb, &failure);
+  if (!view) return failure;
+  Ref<V> typed = std::dynamic_pointer_cast<V>(view);
+  if (!typed) return fail(verb, target.description() + " is not a " + kind);
+  return settled(device, verb, act(s, typed));
+}
+
 bool isPassive(const UIView& v) {
   return (dynamic_cast<const UILabel*>(&v) || dynamic_cast<const UIImageView*>(&v)) && !v.isUserInteractionEnabled();
 }
@@ -209,57 +249,51 @@ DeviceResult Device::screen() {
 }
 
 DeviceResult Device::tap(const Target& target) {
-  Snapshot s = look();
-  DeviceResult failure;
-  Ref<UIView> view = choose(s, target, "tap", &failure);
-  if (!view) return failure;
-  if (InputResult refused = touch(s, view))
-    return fail("tap", target.description() + " " + screen::refusal(*refused));
-  settle();
-  return DeviceResult::success();
+  return onView(*this, "tap", target, Pick::any, "view", [&](const Snapshot& s, const Ref<UIView>& view) {
+    return Act::refusal(target.description(), touch(s, view));
+  });
 }
 
 DeviceResult Device::focus(const Target& target) {
-  Snapshot s = look();
-  DeviceResult failure;
-  Ref<UIView> view = choose(s, target, "focus", &failure);
-  if (!view) return failure;
-  if (!dynamic_cast<UITextField*>(view.get()) && !dynamic_cast<UITextView*>(view.get()))
-    return fail("focus", target.description() + " is not a text field or text view");
-  if (InputResult refused = touch(s, view))
-    return fail("focus", target.description() + " " + screen::refusal(*refused));
-  settle();
-  if (!view->isFirstResponder()) return fail("focus", target.description() + " did not start editing");
-  return DeviceResult::success();
+  Ref<UIView> focused;
+  DeviceResult r = onView(*this, "focus", target, Pick::any, "view", [&](const Snapshot& s, const Ref<UIView>& view) {
+    if (!dynamic_cast<UITextField*>(view.get()) && !dynamic_cast<UITextView*>(view.get()))
+      return Act::failed(target.description() + " is not a text field or text view");
+    focused = view;
+    return Act::refusal(target.description(), touch(s, view));
+  });
+  if (r && !focused->isFirstResponder()) return fail("focus", target.description() + " did not start editing");
+  return r;
 }
 
-DeviceResult Device::type(const std::string& text) {
+namespace {
+
+// A command on what is being edited: in a text view (false: the view is not
+// editable) or in a text field (its refusal).
+DeviceResult edit(Device& device, const std::string& verb, const std::function<bool(UITextView&)>& inTextView,
+                  const std::function<InputResult(const Ref<UITextField>&)>& inField) {
   Ref<UIResponder> fr = UIResponder::currentFirstResponder();
-  if (auto tv = std::dynamic_pointer_cast<UITextView>(fr)) {
-    if (!tv->userType(fromUTF8(text))) return fail("type", "the text view is not editable");
-  } else if (auto field = std::dynamic_pointer_cast<UITextField>(fr)) {
-    if (InputResult refused = UserInput::typeText(field, fromUTF8(text)))
-      return fail("type", "the text field " + screen::refusal(*refused));
-  } else {
-    return fail("type", "nothing is being edited (focus a text field or text view first)");
-  }
-  settle();
-  return DeviceResult::success();
+  Act act = Act::failed("nothing is being edited (focus a text field or text view first)");
+  if (auto tv = std::dynamic_pointer_cast<UITextView>(fr))
+    act = inTextView(*tv) ? Act::done() : Act::failed("the text view is not editable");
+  else if (auto field = std::dynamic_pointer_cast<UITextField>(fr))
+    act = Act::refusal("the text field", inField(field));
+  return settled(device, verb, act);
+}
+
+}  // namespace
+
+DeviceResult Device::type(const std::string& text) {
+  return edit(
+      *this, "type", [&](UITextView& tv) { return tv.userType(fromUTF8(text)); },
+      [&](const Ref<UITextField>& field) { return UserInput::typeText(field, fromUTF8(text)); });
 }
 
 DeviceResult Device::deleteBackward(int count) {
   if (count < 1) return fail("delete", "N must be a whole number from 1");
-  Ref<UIResponder> fr = UIResponder::currentFirstResponder();
-  if (auto tv = std::dynamic_pointer_cast<UITextView>(fr)) {
-    if (!tv->userDeleteBackward(count)) return fail("delete", "the text view is not editable");
-  } else if (auto field = std::dynamic_pointer_cast<UITextField>(fr)) {
-    if (InputResult refused = UserInput::deleteBackward(field, count))
-      return fail("delete", "the text field " + screen::refusal(*refused));
-  } else {
-    return fail("delete", "nothing is being edited (focus a text field or text view first)");
-  }
-  settle();
-  return DeviceResult::success();
+  return edit(
+      *this, "delete", [&](UITextView& tv) { return tv.userDeleteBackward(count); },
+      [&](const Ref<UITextField>& field) { return UserInput::deleteBackward(field, count); });
 }
 
 DeviceResult Device::select(long long location, long long length) {
@@ -270,17 +304,11 @@ DeviceResult Device::select(long long location, long long length) {
   if (location < 0 || length < 0 || location > textLength || length > textLength - location)
     return fail("select", "{" + std::to_string(location) + ", " + std::to_string(length) +
                               "} is outside the text (length " + std::to_string(textLength) + ")");
-  if (!tv->userSelect(NSRange{static_cast<NSInteger>(location), static_cast<NSInteger>(length)}))
-    return fail("select", "the text view is not selectable");
-  settle();
-  return DeviceResult::success();
+  const bool selected = tv->userSelect(NSRange{static_cast<NSInteger>(location), static_cast<NSInteger>(length)});
+  return settled(*this, "select", selected ? Act::done() : Act::failed("the text view is not selectable"));
 }
 
 DeviceResult Device::swipe(const Target& target, SwipeDirection direction) {
-  Snapshot s = look();
-  DeviceResult failure;
-  Ref<UIView> view = chooseShown(s, target, "swipe", &failure);
-  if (!view) return failure;
   UISwipeGestureRecognizerDirection d = UISwipeGestureRecognizerDirectionRight;
   switch (direction) {
     case SwipeDirection::up: d = UISwipeGestureRecognizerDirectionUp; break;
@@ -288,23 +316,16 @@ DeviceResult Device::swipe(const Target& target, SwipeDirection direction) {
     case SwipeDirection::left: d = UISwipeGestureRecognizerDirectionLeft; break;
     case SwipeDirection::right: d = UISwipeGestureRecognizerDirectionRight; break;
   }
-  if (InputResult refused = UserInput::swipe(view, d))
-    return fail("swipe", target.description() + " " + screen::refusal(*refused));
-  settle();
-  return DeviceResult::success();
+  return onView(*this, "swipe", target, Pick::shown, "view", [&](const Snapshot&, const Ref<UIView>& view) {
+    return Act::refusal(target.description(), UserInput::swipe(view, d));
+  });
 }
 
 DeviceResult Device::slide(const Target& target, double value) {
-  Snapshot s = look();
-  DeviceResult failure;
-  Ref<UIView> view = chooseShown(s, target, "slide", &failure);
-  if (!view) return failure;
-  auto slider = std::dynamic_pointer_cast<UISlider>(view);
-  if (!slider) return fail("slide", target.description() + " is not a slider");
-  if (InputResult refused = UserInput::slide(slider, static_cast<float>(value)))
-    return fail("slide", target.description() + " " + screen::refusal(*refused));
-  settle();
-  return DeviceResult::success();
+  return onView<UISlider>(
+      *this, "slide", target, Pick::shown, "slider", [&](const Snapshot&, const Ref<UISlider>& slider) {
+        return Act::refusal(target.description(), UserInput::slide(slider, static_cast<float>(value)));
+      });
 }
 
 DeviceResult Device::keyboardHide() {
@@ -369,91 +390,82 @@ std::optional<NSIndexPath> flatIndex(NSInteger sections, const std::function<NSI
   return found;
 }
 
-template <class List>
-Ref<List> listNamed(const Snapshot& s, const Target& target, const std::string& verb, const char* what,
-                    DeviceResult* failure) {
-  Ref<UIView> view = choose(s, target, verb, failure);
-  if (!view) return nullptr;
-  auto list = std::dynamic_pointer_cast<List>(view);
-  if (!list) *failure = fail(verb, target.description() + " is not a " + what);
-  return list;
+// Scrolls row N (from 0, across the sections) of the table into view and
+// gives its path; nullopt, with the failure, when the table has fewer rows.
+std::optional<NSIndexPath> showRow(UITableView& table, const Target& target, long long n, Act* failure) {
+  NSInteger total = 0;
+  auto ip = flatIndex(table.numberOfSections(), [&](NSInteger sec) { return table.numberOfRowsInSection(sec); }, n,
+                      &total);
+  if (!ip) {
+    *failure =
+        Act::failed(target.description() + " has " + std::to_string(total) + " rows, not row " + std::to_string(n));
+    return std::nullopt;
+  }
+  table.scrollToRowAtIndexPath(*ip, false);
+  table.layoutIfNeeded();
+  return ip;
 }
 
 }  // namespace
 
 DeviceResult Device::row(const Target& target, long long n) {
-  Snapshot s = look();
-  DeviceResult failure;
-  auto table = listNamed<UITableView>(s, target, "row", "table view", &failure);
-  if (!table) return failure;
-  NSInteger total = 0;
-  auto ip = flatIndex(table->numberOfSections(), [&](NSInteger sec) { return table->numberOfRowsInSection(sec); }, n,
-                      &total);
-  if (!ip) return fail("row", target.description() + " has " + std::to_string(total) + " rows, not row " + std::to_string(n));
-  table->scrollToRowAtIndexPath(*ip, false);
-  table->layoutIfNeeded();
-  if (InputResult refused = UserInput::tapRow(table, *ip))
-    return fail("row", "row " + std::to_string(n) + " of " + target.description() + " " + screen::refusal(*refused));
-  settle();
-  return DeviceResult::success();
+  return onView<UITableView>(*this, "row", target, Pick::any, "table view",
+                             [&](const Snapshot&, const Ref<UITableView>& table) {
+                               Act failure;
+                               auto ip = showRow(*table, target, n, &failure);
+                               if (!ip) return failure;
+                               return Act::refusal("row " + std::to_string(n) + " of " + target.description(),
+                                                   UserInput::tapRow(table, *ip));
+                             });
 }
 
 DeviceResult Device::button(const Target& target, long long n) {
-  Snapshot s = look();
-  DeviceResult failure;
-  auto table = listNamed<UITableView>(s, target, "button", "table view", &failure);
-  if (!table) return failure;
-  NSInteger total = 0;
-  auto ip = flatIndex(table->numberOfSections(), [&](NSInteger sec) { return table->numberOfRowsInSection(sec); }, n,
-                      &total);
-  if (!ip)
-    return fail("button", target.description() + " has " + std::to_string(total) + " rows, not row " + std::to_string(n));
-  table->scrollToRowAtIndexPath(*ip, false);
-  table->layoutIfNeeded();
-  Ref<UITableViewCell> cell = table->cellForRowAtIndexPath(*ip);
-  if (!cell) return fail("button", "row " + std::to_string(n) + " of " + target.description() + " is not on screen");
-  // The row's own button: the first one that shows, in the cell's order.
-  Snapshot inCell = screen::snapshot({cell});
-  for (const screen::Entry& e : inCell.entries) {
-    auto b = std::dynamic_pointer_cast<UIButton>(e.view);
-    if (!b || !e.visible) continue;
-    if (InputResult refused = UserInput::tap(b))
-      return fail("button", "the button of row " + std::to_string(n) + " " + screen::refusal(*refused));
-    settle();
-    return DeviceResult::success();
-  }
-  return fail("button", "row " + std::to_string(n) + " of " + target.description() + " has no button");
+  return onView<UITableView>(
+      *this, "button", target, Pick::any, "table view", [&](const Snapshot&, const Ref<UITableView>& table) {
+        Act failure;
+        auto ip = showRow(*table, target, n, &failure);
+        if (!ip) return failure;
+        Ref<UITableViewCell> cell = table->cellForRowAtIndexPath(*ip);
+        if (!cell) return Act::failed("row " + std::to_string(n) + " of " + target.description() + " is not on screen");
+        // The row's own button: the first one that shows, in the cell's order.
+        Snapshot inCell = screen::snapshot({cell});
+        for (const screen::Entry& e : inCell.entries) {
+          auto b = std::dynamic_pointer_cast<UIButton>(e.view);
+          if (!b || !e.visible) continue;
+          return Act::refusal("the button of row " + std::to_string(n), UserInput::tap(b));
+        }
+        return Act::failed("row " + std::to_string(n) + " of " + target.description() + " has no button");
+      });
 }
 
 DeviceResult Device::item(const Target& target, long long n) {
-  Snapshot s = look();
-  DeviceResult failure;
-  auto collection = listNamed<UICollectionView>(s, target, "item", "collection view", &failure);
-  if (!collection) return failure;
-  NSInteger total = 0;
-  auto ip = flatIndex(collection->numberOfSections(),
-                      [&](NSInteger sec) { return collection->numberOfItemsInSection(sec); }, n, &total);
-  if (!ip)
-    return fail("item", target.description() + " has " + std::to_string(total) + " items, not item " + std::to_string(n));
-  collection->layoutIfNeeded();
-  // An item off screen is scrolled to first, just far enough to show it.
-  const CGRect frame = collection->frameForItemAtIndexPath(*ip);
-  const CGRect shown{collection->contentOffset(), collection->bounds().size};
-  const auto into = [](CGFloat offset, CGFloat begin, CGFloat length, CGFloat visible) {
-    if (begin < offset) return begin;
-    if (begin + length > offset + visible) return begin + length - visible;
-    return offset;
-  };
-  const CGPoint offset{into(shown.origin.x, frame.origin.x, frame.size.width, shown.size.width),
-                       into(shown.origin.y, frame.origin.y, frame.size.height, shown.size.height)};
-  if (offset.x != shown.origin.x || offset.y != shown.origin.y) {
-    collection->setContentOffset(offset);
-    collection->layoutIfNeeded();
-  }
-  if (InputResult refused = UserInput::tapItem(collection, *ip))
-    return fail("item", "item " + std::to_string(n) + " of " + target.description() + " " + screen::refusal(*refused));
-  settle();
-  return DeviceResult::success();
+  return onView<UICollectionView>(
+      *this, "item", target, Pick::any, "collection view",
+      [&](const Snapshot&, const Ref<UICollectionView>& collection) {
+        NSInteger total = 0;
+        auto ip = flatIndex(collection->numberOfSections(),
+                            [&](NSInteger sec) { return collection->numberOfItemsInSection(sec); }, n, &total);
+        if (!ip)
+          return Act::failed(target.description() + " has " + std::to_string(total) + " items, not item " +
+                             std::to_string(n));
+        collection->layoutIfNeeded();
+        // An item off screen is scrolled to first, just far enough to show it.
+        const CGRect frame = collection->frameForItemAtIndexPath(*ip);
+        const CGRect shown{collection->contentOffset(), collection->bounds().size};
+        const auto into = [](CGFloat offset, CGFloat begin, CGFloat length, CGFloat visible) {
+          if (begin < offset) return begin;
+          if (begin + length > offset + visible) return begin + length - visible;
+          return offset;
+        };
+        const CGPoint offset{into(shown.origin.x, frame.origin.x, frame.size.width, shown.size.width),
+                             into(shown.origin.y, frame.origin.y, frame.size.height, shown.size.height)};
+        if (offset.x != shown.origin.x || offset.y != shown.origin.y) {
+          collection->setContentOffset(offset);
+          collection->layoutIfNeeded();
+        }
+        return Act::refusal("item " + std::to_string(n) + " of " + target.description(),
+                            UserInput::tapItem(collection, *ip));
+      });
 }
 
 // ---- system screens ---------------------------------------------------------------------
@@ -489,13 +501,10 @@ std::optional<UIColor> colourFromHex(const std::string& hex, double alpha) {
 DeviceResult Device::alert(const std::string& button) {
   auto alert = presented<UIAlertController>();
   if (!alert) return fail("alert", "no alert on screen");
-  if (InputResult refused = UserInput::tapAlertAction(alert, fromUTF8(button))) {
-    if (refused->kind == InputError::Kind::refused || refused->kind == InputError::Kind::notInWindow)
-      return fail("alert", "the alert has no button " + screen::quoted(fromUTF8(button)));
-    return fail("alert", "the button " + screen::quoted(fromUTF8(button)) + " " + screen::refusal(*refused));
-  }
-  settle();
-  return DeviceResult::success();
+  InputResult refused = UserInput::tapAlertAction(alert, fromUTF8(button));
+  if (refused && (refused->kind == InputError::Kind::refused || refused->kind == InputError::Kind::notInWindow))
+    return fail("alert", "the alert has no button " + screen::quoted(fromUTF8(button)));
+  return settled(*this, "alert", Act::refusal("the button " + screen::quoted(fromUTF8(button)), refused));
 }
 
 DeviceResult Device::pick(const std::vector<std::string>& paths) {
@@ -507,37 +516,26 @@ DeviceResult Device::pick(const std::vector<std::string>& paths) {
     std::filesystem::path a = std::filesystem::absolute(p, ec);
     absolute.push_back(ec ? p : a.lexically_normal().string());
   }
-  if (InputResult refused = UserInput::pickDocuments(picker, absolute)) return fail("pick", refused->message);
-  settle();
-  return DeviceResult::success();
+  return settled(*this, "pick", Act::told(UserInput::pickDocuments(picker, absolute)));
 }
 
 DeviceResult Device::pickCancel() {
   auto picker = presented<UIDocumentPickerViewController>();
   if (!picker) return fail("pick", "no document picker on screen");
-  if (InputResult refused = UserInput::cancelDocumentPicker(picker)) return fail("pick", refused->message);
-  settle();
-  return DeviceResult::success();
+  return settled(*this, "pick", Act::told(UserInput::cancelDocumentPicker(picker)));
 }
 
 DeviceResult Device::colour(const std::string& hex, double alpha) {
   std::optional<UIColor> chosen = colourFromHex(hex, alpha);
   if (!chosen) return fail("colour", "'" + hex + "' is not a colour such as #0078E5");
-  if (auto picker = presented<UIColorPickerViewController>()) {
-    if (InputResult refused = UserInput::chooseColour(picker, *chosen))
-      return fail("colour", "the colour picker " + screen::refusal(*refused));
-    settle();
-    return DeviceResult::success();
-  }
+  if (auto picker = presented<UIColorPickerViewController>())
+    return settled(*this, "colour", Act::refusal("the colour picker", UserInput::chooseColour(picker, *chosen)));
   // Without the system picker, a colour slider on screen takes the choice.
   Snapshot s = look();
   for (const screen::Entry& e : s.entries) {
     auto slider = std::dynamic_pointer_cast<ColorSlider>(e.view);
     if (!slider || !e.visible) continue;
-    if (InputResult refused = UserInput::pickColour(slider, *chosen))
-      return fail("colour", "the colour slider " + screen::refusal(*refused));
-    settle();
-    return DeviceResult::success();
+    return settled(*this, "colour", Act::refusal("the colour slider", UserInput::pickColour(slider, *chosen)));
   }
   return fail("colour", "no colour picker on screen");
 }

@@ -4,14 +4,18 @@
 // connect it by name. The value must conform to the protocol P.
 
 #include <string>
+#include <type_traits>
 
 #include "platform/Foundation/NSObject.h"
 
 namespace pw {
 
-template <class Cls, class P>
-void delegateOutlet(ClassBuilder<Cls>& c, const std::string& name, void (Cls::*set)(const Ref<P>&),
-                    Ref<P> (Cls::*get)() const) {
+// The setter and getter may be the class's own or a base's (a list's come
+// from the list-view shell).
+template <class Cls, class P, class Owner>
+    requires std::is_base_of_v<Owner, Cls>
+void delegateOutlet(ClassBuilder<Cls>& c, const std::string& name, void (Owner::*set)(const Ref<P>&),
+                    Ref<P> (Owner::*get)() const) {
     OutletInfo o;
     o.name = name;
     o.strong = false;

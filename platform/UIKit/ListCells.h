@@ -1,9 +1,10 @@
 #pragma once
-// What tables and collections do alike with their data and cells: the counts
-// per section (asked at once by a reload, else at the next layout pass), the
-// cells made from storyboard prototypes or factories and kept in a pool per
-// reuse identifier, and the cells on screen by index path. The list view
-// computes the frames; this places cells for those that meet the shown rect.
+// The data and cells part of the list-view shell (ListView.h) that tables and
+// collections share: the counts per section (asked at once by a reload, else
+// at the next layout pass), the cells made from storyboard prototypes or
+// factories and kept in a pool per reuse identifier, and the cells on screen
+// by index path. The list view computes the frames; this places cells for
+// those that meet the shown rect.
 
 #include <functional>
 #include <map>
@@ -61,6 +62,15 @@ class ListCells {
         }
         if (cell) cell->setReuseIdentifier(identifier);
         return cell;
+    }
+
+    // Table cells take an animated flag, collection cells do not.
+    static void setCellSelected(Cell& cell, bool selected, bool animated = false) {
+        if constexpr (requires { cell.setSelected(selected, animated); }) {
+            cell.setSelected(selected, animated);
+        } else {
+            cell.setSelected(selected);
+        }
     }
 
     // ---- cells on screen ----
@@ -123,15 +133,6 @@ class ListCells {
     }
 
  private:
-    // Table cells take an animated flag, collection cells do not.
-    static void setCellSelected(Cell& cell, bool selected) {
-        if constexpr (requires { cell.setSelected(selected, false); }) {
-            cell.setSelected(selected, false);
-        } else {
-            cell.setSelected(selected);
-        }
-    }
-
     void recycle(UIView& list, const Ref<Cell>& cell) {
         setCellSelected(*cell, false);
         if (cell->superview().get() == &list) cell->removeFromSuperview();

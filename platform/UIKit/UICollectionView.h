@@ -2,18 +2,16 @@
 // A collection: sections of items laid out by a flow layout (rows that wrap,
 // or columns for horizontal scrolling), with cells from the data source and
 // sizes from the delegate. Data source and delegate are weak. Reloads are
-// deferred to the layout pass like a table's.
+// deferred to the layout pass like a table's (the list-view shell,
+// ListView.h).
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/Foundation/NSIndexPath.h"
-#include "platform/UIKit/ListCells.h"
+#include "platform/UIKit/ListView.h"
 #include "platform/UIKit/UIEdgeInsets.h"
-#include "platform/UIKit/UIScrollView.h"
-#include "platform/UIKit/UIStoryboard.h"
 #include "platform/UIKit/UserInput.h"
 
 class UICollectionView;
@@ -90,56 +88,46 @@ class UICollectionViewDelegateFlowLayout : public UICollectionViewDelegate {
     }
 };
 
-class UICollectionView : public UIScrollView, public pw::StoryboardPrototypeHost {
+class UICollectionView : public pw::ListView<UICollectionView, UICollectionViewCell, UICollectionViewDataSource,
+                                             UICollectionViewDelegate> {
  public:
     UICollectionView();
     explicit UICollectionView(CGRect frame, Ref<UICollectionViewLayout> layout = nullptr);
 
-    Ref<UICollectionViewDataSource> dataSource() const { return dataSource_.lock(); }
-    void setDataSource(const Ref<UICollectionViewDataSource>& dataSource);
-    Ref<UICollectionViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const Ref<UICollectionViewDelegate>& delegate);
+    // dataSource, delegate, reloadData, numberOfSections, registerCellFactory,
+    // visibleCells and indexPathForCell: the list-view shell's.
     const Ref<UICollectionViewLayout>& collectionViewLayout() const { return layout_; }
     void setCollectionViewLayout(const Ref<UICollectionViewLayout>& layout);
 
-    void reloadData();
     // As of the last reload (asked now when the collection has not loaded yet).
-    NSInteger numberOfSections() const;
-    NSInteger numberOfItemsInSection(NSInteger section) const;
+    NSInteger numberOfItemsInSection(NSInteger section) const { return countInSection(section); }
 
     Ref<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(const NSString& identifier,
                                                                      const NSIndexPath& indexPath);
-    void registerCellFactory(const NSString& identifier, std::function<Ref<UICollectionViewCell>()> factory);
-    void registerStoryboardPrototype(const NSString& reuseIdentifier,
-                                     std::shared_ptr<const pw::CellPrototype> prototype) override;
 
-    std::vector<Ref<UICollectionViewCell>> visibleCells() const;
-    std::vector<NSIndexPath> indexPathsForVisibleItems() const;
-    Ref<UICollectionViewCell> cellForItemAtIndexPath(const NSIndexPath& indexPath) const;
-    std::optional<NSIndexPath> indexPathForCell(const UICollectionViewCell& cell) const;
+    std::vector<NSIndexPath> indexPathsForVisibleItems() const { return visiblePaths(); }
+    Ref<UICollectionViewCell> cellForItemAtIndexPath(const NSIndexPath& indexPath) const { return cellAt(indexPath); }
     // The item's frame in the content, as of the last layout.
-    CGRect frameForItemAtIndexPath(const NSIndexPath& indexPath) const;
+    CGRect frameForItemAtIndexPath(const NSIndexPath& indexPath) const { return frameAt(indexPath); }
 
     std::vector<NSIndexPath> indexPathsForSelectedItems() const;
-    void selectItemAtIndexPath(const std::optional<NSIndexPath>& indexPath, bool animated);
-    void deselectItemAtIndexPath(const NSIndexPath& indexPath, bool animated);
+    void selectItemAtIndexPath(const std::optional<NSIndexPath>& indexPath, bool animated) {
+        select(indexPath, animated);
+    }
+    void deselectItemAtIndexPath(const NSIndexPath& indexPath, bool animated) { deselect(indexPath, animated); }
 
-    pw::InputResult userSelectItem(const NSIndexPath& indexPath);
-
-    void layoutSubviews() override;
-    void didMoveToWindow() override;
+    pw::InputResult userSelectItem(const NSIndexPath& indexPath) { return userSelect(indexPath); }
 
  private:
-    std::vector<NSInteger> countItems();
-    void loadCountsIfNeeded() const;
-    void layoutItems();
+    friend ListView;
+    static constexpr Words kWords{"item", &UICollectionViewDataSource::numberOfSectionsInCollectionView_,
+                                  &UICollectionViewDataSource::collectionView_numberOfItemsInSection_,
+                                  &UICollectionViewDataSource::collectionView_cellForItemAtIndexPath_,
+                                  &UICollectionViewDelegate::collectionView_didSelectItemAtIndexPath_};
 
-    Weak<UICollectionViewDataSource> dataSource_;
-    Weak<UICollectionViewDelegate> delegate_;
+    void layoutCells() override;
+
     Ref<UICollectionViewLayout> layout_;
-    pw::ListCells<UICollectionViewCell> cells_;
-    std::map<NSIndexPath, CGRect> itemFrames_;
-    std::optional<NSIndexPath> selected_;
 };
 
 namespace pw::UserInput {

@@ -9,15 +9,12 @@
 // inside the table's bounds get cells; the others wait until they are
 // scrolled into view. Cells that leave are kept for dequeueing again.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/Foundation/NSIndexPath.h"
-#include "platform/UIKit/ListCells.h"
-#include "platform/UIKit/UIScrollView.h"
-#include "platform/UIKit/UIStoryboard.h"
+#include "platform/UIKit/ListView.h"
 #include "platform/UIKit/UITableViewCell.h"
 #include "platform/UIKit/UserInput.h"
 
@@ -48,38 +45,24 @@ class UITableViewDelegate {
 
 enum class UITableViewCellSeparatorStyle : NSInteger { none = 0, singleLine = 1, singleLineEtched = 2 };
 
-class UITableView : public UIScrollView, public pw::StoryboardPrototypeHost {
+class UITableView : public pw::ListView<UITableView, UITableViewCell, UITableViewDataSource, UITableViewDelegate> {
  public:
     UITableView() = default;
-    explicit UITableView(CGRect frame) : UIScrollView(frame) {}
+    explicit UITableView(CGRect frame) : ListView(frame) {}
 
-    Ref<UITableViewDataSource> dataSource() const { return dataSource_.lock(); }
-    void setDataSource(const Ref<UITableViewDataSource>& dataSource);
-    Ref<UITableViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const Ref<UITableViewDelegate>& delegate);
-
-    void reloadData();
-    // The counts as of the last reload (a table that has not loaded yet
-    // asks its data source now).
-    NSInteger numberOfSections() const;
-    NSInteger numberOfRowsInSection(NSInteger section) const;
+    // dataSource, delegate, reloadData, numberOfSections, registerCellFactory,
+    // visibleCells (in row order) and indexPathForCell: the list-view shell's.
+    NSInteger numberOfRowsInSection(NSInteger section) const { return countInSection(section); }
 
     // A cell for the row: a reused one with that identifier, or a new one
     // from the prototype. Null (and a console line) for an unknown identifier.
     Ref<UITableViewCell> dequeueReusableCellWithIdentifier(const NSString& identifier, const NSIndexPath& indexPath);
-    // Cells made in code, by identifier (as registerClass:forCellReuseIdentifier:).
-    void registerCellFactory(const NSString& identifier, std::function<Ref<UITableViewCell>()> factory);
-    void registerStoryboardPrototype(const NSString& reuseIdentifier,
-                                     std::shared_ptr<const pw::CellPrototype> prototype) override;
 
-    // Cells on screen, in row order, as of the last layout.
-    std::vector<Ref<UITableViewCell>> visibleCells() const;
-    std::vector<NSIndexPath> indexPathsForVisibleRows() const;
+    std::vector<NSIndexPath> indexPathsForVisibleRows() const { return visiblePaths(); }
     // The cell on screen for the row, null when the row has none.
-    Ref<UITableViewCell> cellForRowAtIndexPath(const NSIndexPath& indexPath) const;
-    std::optional<NSIndexPath> indexPathForCell(const UITableViewCell& cell) const;
+    Ref<UITableViewCell> cellForRowAtIndexPath(const NSIndexPath& indexPath) const { return cellAt(indexPath); }
     // The row's frame in the table's content, as of the last layout.
-    CGRect rectForRowAtIndexPath(const NSIndexPath& indexPath) const;
+    CGRect rectForRowAtIndexPath(const NSIndexPath& indexPath) const { return frameAt(indexPath); }
 
     CGFloat rowHeight() const { return rowHeight_; }
     void setRowHeight(CGFloat height);
@@ -91,34 +74,33 @@ class UITableView : public UIScrollView, public pw::StoryboardPrototypeHost {
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
 
-    std::optional<NSIndexPath> indexPathForSelectedRow() const { return selected_; }
+    std::optional<NSIndexPath> indexPathForSelectedRow() const { return selectedPath(); }
     // From code: no delegate call.
-    void selectRowAtIndexPath(const std::optional<NSIndexPath>& indexPath, bool animated);
-    void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated);
+    void selectRowAtIndexPath(const std::optional<NSIndexPath>& indexPath, bool animated) {
+        select(indexPath, animated);
+    }
+    void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated) { deselect(indexPath, animated); }
 
     // Scrolls so that the row is inside the bounds (at the next layout).
     void scrollToRowAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
     // A user tap on a row's cell: selects it and tells the delegate.
-    pw::InputResult userSelectRow(const NSIndexPath& indexPath);
-
-    void layoutSubviews() override;
-    void didMoveToWindow() override;
+    pw::InputResult userSelectRow(const NSIndexPath& indexPath) { return userSelect(indexPath); }
 
  private:
-    std::vector<NSInteger> countRows();
-    void loadCountsIfNeeded() const;
-    void layoutRows();
+    friend ListView;
+    static constexpr Words kWords{"row", &UITableViewDataSource::numberOfSectionsInTableView_,
+                                  &UITableViewDataSource::tableView_numberOfRowsInSection_,
+                                  &UITableViewDataSource::tableView_cellForRowAtIndexPath_,
+                                  &UITableViewDelegate::tableView_didSelectRowAtIndexPath_};
 
-    Weak<UITableViewDataSource> dataSource_;
-    Weak<UITableViewDelegate> delegate_;
-    pw::ListCells<UITableViewCell> cells_;
-    std::map<NSIndexPath, CGRect> rowFrames_;
+    pw::InputResult refuseSelection() const override;
+    void layoutCells() override;
+
     CGFloat rowHeight_ = 44;
     Ref<UIView> backgroundView_;
     UITableViewCellSeparatorStyle separatorStyle_ = UITableViewCellSeparatorStyle::singleLine;
     bool allowsSelection_ = true;
-    std::optional<NSIndexPath> selected_;
     std::optional<NSIndexPath> scrollTarget_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/UIKit/UIColor.h"
 #include "platform/UIKit/UIFont.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -207,7 +208,8 @@ TEST(Font, CatalogueOrder) {
 
 TEST(Font, CatalogueFileCanBeReplaced) {
   UIFont before = *UIFont::fontWithName(u"Helvetica", 12);
-  std::string path = testing::TempDir() + "/catalogue_test.txt";
+  const pw::test::TempFolder folder;
+  std::string path = (folder / "catalogue_test.txt").string();
   {
     std::ofstream out(path);
     out << "# two families\n"
@@ -230,7 +232,7 @@ TEST(Font, CatalogueFileCanBeReplaced) {
   EXPECT_EQ(bold->fontName(), u"BetaSans-Bold");
   EXPECT_EQ(before.familyName(), u"Helvetica");  // fonts made before keep working
 
-  pw::setFontCataloguePath(testing::TempDir() + "/no-such-catalogue.txt");
+  pw::setFontCataloguePath((folder / "no-such-catalogue.txt").string());
   EXPECT_TRUE(UIFont::familyNames().empty());
   EXPECT_EQ(UIFont::systemFontOfSize(12).fontName(), u".SFUI-Regular");
 

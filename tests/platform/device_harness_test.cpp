@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Foundation/NSFileManager.h"
@@ -18,6 +16,7 @@
 #include "platform/UIKit/UITextView.h"
 #include "tests/support/DeviceHarness.h"
 #include "tests/support/DeviceTestApp.h"
+#include "tests/support/TempFolder.h"
 
 namespace pw {
 namespace {
@@ -281,9 +280,9 @@ TEST(DeviceHarnessLaunch, TakesTheDelegateByNameAndRefusesABadConfiguration) {
 }
 
 TEST(DeviceHarnessLaunch, TheConfigurationSetsUpTheDevice) {
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / ("penwick-config-" + std::to_string(::getpid()));
+  const test::TempFolder folder("penwick-config-");
+  const std::filesystem::path home = folder.path();
   const std::string settings = (home / "services.conf").string();
-  std::filesystem::create_directories(home);
   std::ofstream(settings) << "# smaller margins\nprint.margin = 36\n";
   {
     DeviceHarness h({.home = home.string(), .device = "small", .os = "12.4", .locale = "fr_FR",
@@ -304,7 +303,6 @@ TEST(DeviceHarnessLaunch, TheConfigurationSetsUpTheDevice) {
     EXPECT_EQ(currentDeviceProfile().systemVersion, "17.0");
     EXPECT_EQ(serviceSettings().printMargin, 72) << "back to the defaults";
   }
-  std::filesystem::remove_all(home);
 }
 
 TEST(DeviceHarnessLaunch, BackgroundAndActivateFollowTheSystemVersion) {

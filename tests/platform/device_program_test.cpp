@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "tests/support/DeviceHarness.h"
 #include "tests/support/DeviceTestApp.h"
+#include "tests/support/TempFolder.h"
 
 namespace pw {
 namespace {
@@ -16,19 +15,15 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 class DeviceProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::useDeviceTestApp();
-    home_ = std::filesystem::temp_directory_path() / ("penwick-program-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home_);
-  }
-  void TearDown() override { std::filesystem::remove_all(home_); }
+  void SetUp() override { test::useDeviceTestApp(); }
 
   ProgramRun run(std::vector<std::string> args, std::string_view input) {
     args.insert(args.begin(), {"--home", home_.string()});
     return runDeviceProgram(args, test::kDeviceTestDelegate, input);
   }
 
-  std::filesystem::path home_;
+  const test::TempFolder folder_{"penwick-program-"};
+  const std::filesystem::path home_ = folder_.path();
 };
 
 TEST_F(DeviceProgram, HelpListsOptionsAndExitsZero) {

@@ -9,11 +9,10 @@
 #include <iterator>
 #include <memory>
 
-#include <unistd.h>
-
 #include "platform/Foundation/KeyedArchivePlist.h"
 #include "platform/Foundation/NSKeyedArchiver.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -370,8 +369,7 @@ TEST(KeyedArchiveLayout, ColorKeysFollowThePlatform) {
 TEST(KeyedArchiveLayout, PythonPlistlibReadsOurFiles) {
     if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     const std::string script = std::string(PENWICK_TEST_DATA_DIR) + "/../support/keyed_archive_check.py";
-    const auto dir = std::filesystem::temp_directory_path() / ("penwick-archive-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const pw::test::TempFolder dir("penwick-archive-");
     for (const RoundTrip& c : roundTrips()) {
         SCOPED_TRACE(c.name);
         const auto file = dir / "doc.txt";
@@ -400,7 +398,6 @@ TEST(KeyedArchiveLayout, PythonPlistlibReadsOurFiles) {
         });
         EXPECT_EQ(out, expected);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // ---- secure decoding ----------------------------------------------------------

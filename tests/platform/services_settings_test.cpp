@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/Settings/ServiceSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ TEST(ServicesSettings, BadEnvironmentValueNamesTheVariable) {
 }
 
 TEST(ServicesSettings, LoadsFileAndReportsUnreadableOne) {
-  std::string path = ::testing::TempDir() + "services_settings_test.conf";
+  const pw::test::TempFolder folder;
+  std::string path = (folder / "services_settings_test.conf").string();
   {
     std::ofstream out(path);
     out << "speech.backend = silent\n";

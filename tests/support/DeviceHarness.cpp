@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,19 +52,13 @@ void resetPlatform() {
   setClockMode(ClockMode::Virtual);
 }
 
-std::string makeTemporaryHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "penwick-device-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
 }  // namespace
 
 DeviceHarness::DeviceHarness(DeviceConfig config) {
   resetPlatform();
   if (config.home.empty()) {
-    config.home = makeTemporaryHome();
-    ownsHome_ = !config.home.empty();
+    ownHome_.emplace("penwick-device-");
+    config.home = ownHome_->string();
   }
   home_ = config.home;
   capture_ = std::make_unique<ConsoleCapture>();
@@ -76,10 +69,7 @@ DeviceHarness::DeviceHarness(DeviceConfig config) {
 DeviceHarness::~DeviceHarness() {
   capture_.reset();
   resetPlatform();
-  if (ownsHome_) {
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
+  ownHome_.reset();
 }
 
 HarnessResult DeviceHarness::launch(const std::string& delegateClassName) {
@@ -143,8 +133,8 @@ ProgramRun runDeviceProgram(const std::vector<std::string>& args, const std::str
                             std::string_view input) {
   resetPlatform();
   ProgramRun run;
-  std::string dir = makeTemporaryHome();
-  const std::string in = dir + "/stdin", out = dir + "/stdout", err = dir + "/stderr";
+  std::optional<test::TempFolder> dir(std::in_place, "penwick-device-");
+  const std::string in = dir->string() + "/stdin", out = dir->string() + "/stdout", err = dir->string() + "/stderr";
   {
     std::ofstream(in, std::ios::binary) << input;
   }
@@ -161,8 +151,7 @@ ProgramRun runDeviceProgram(const std::vector<std::string>& args, const std::str
   }
   run.out = readAll(out);
   run.err = readAll(err);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  dir.reset();
   resetPlatform();
   return run;
 }

@@ -27,6 +27,7 @@
 #include "platform/UIKit/Render/ScreenRenderer.h"
 #include "platform/UIKit/UIView.h"
 #include "platform/UIKit/UIViewController.h"
+#include "tests/support/TempFolder.h"
 
 namespace pw {
 
@@ -117,7 +118,7 @@ class DeviceHarness {
   std::optional<std::string> configError_;
   std::vector<std::string> events_;
   std::string home_;
-  bool ownsHome_ = false;
+  std::optional<test::TempFolder> ownHome_;  // the fresh container, when no home was given
 };
 
 // Runs the `penwick` program's entry with these arguments (without the

@@ -1,34 +1,25 @@
 #pragma once
-// A fresh app container in a temporary directory for one test, removed
+// A fresh app container in a temporary folder for one test, removed
 // afterwards. Points the file manager and the preferences at it.
 
-#include <ftw.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSUserDefaults.h"
+#include "tests/support/TempFolder.h"
 
 namespace pw::test {
 
 class TempContainer {
  public:
-  TempContainer() {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/penwick-test-XXXXXX";
-    if (::mkdtemp(templ.data())) home_ = templ;
+  TempContainer() : folder_("penwick-test-"), home_(folder_.string()) {
     pw::setContainerHome(home_);
     NSUserDefaults::resetStandardUserDefaults();
   }
-  ~TempContainer() {
-    NSUserDefaults::resetStandardUserDefaults();
-    ::nftw(home_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-           FTW_DEPTH | FTW_PHYS);
-  }
+  ~TempContainer() { NSUserDefaults::resetStandardUserDefaults(); }
   TempContainer(const TempContainer&) = delete;
   TempContainer& operator=(const TempContainer&) = delete;
 
@@ -46,6 +37,7 @@ class TempContainer {
   bool exists(const std::string& path) const { return ::access((home_ + "/" + path).c_str(), F_OK) == 0; }
 
  private:
+  TempFolder folder_;  // removed after the destructor has reset the preferences
   std::string home_;
 };
 
