@@ -13,6 +13,8 @@
 #include "platform/Device/Device.h"
 #include "platform/Device/DeviceOptions.h"
 #include "platform/Device/DeviceShots.h"
+#include "platform/Device/DeviceWindow.h"
+#include "platform/Device/LineInput.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
@@ -61,45 +63,24 @@ Prompt& prompt() {
 // clock it keeps serving the main queue, so delayed tasks run on time.
 class LineReader {
  public:
-  LineReader(int fd, Device& device) : fd_(fd), device_(device) {}
+  LineReader(LineInput& input, Device& device) : input_(input), device_(device) {}
 
   std::optional<std::string> next() {
     for (;;) {
-      if (std::size_t nl = buffer_.find('\n'); nl != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return line;
-      }
-      if (eof_) {
-        if (buffer_.empty()) return std::nullopt;
-        std::string line;
-        line.swap(buffer_);
-        return line;
-      }
-      if (clockMode() == ClockMode::Real && !runloop::waitForWork(fd_)) {
+      if (std::optional<std::string> line = input_.take()) return line;
+      if (input_.ended()) return std::nullopt;
+      if (clockMode() == ClockMode::Real && !runloop::waitForWork(input_.fd())) {
         device_.settle();
         prompt().restore();
         continue;
       }
-      char chunk[4096];
-      ssize_t n = ::read(fd_, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        eof_ = true;
-        continue;
-      }
-      prompt().shown = false;  // the user's line ends with their newline
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-      // A line longer than this is not a command; cut it rather than grow.
-      if (buffer_.size() > (1u << 20) && buffer_.find('\n') == std::string::npos) buffer_ += '\n';
+      if (input_.read(true) && !input_.ended()) prompt().shown = false;  // the user's line ends with their newline
     }
   }
 
  private:
-  int fd_;
+  LineInput& input_;
   Device& device_;
-  std::string buffer_;
-  bool eof_ = false;
 };
 
 }  // namespace
@@ -133,7 +114,11 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     }
   }
   const bool interactive = fromStdin && ::isatty(STDIN_FILENO);
-  if (!options.clockGiven) options.config.clock = interactive ? ClockMode::Real : ClockMode::Virtual;
+  if (!options.clockGiven)
+    options.config.clock = interactive || options.window ? ClockMode::Real : ClockMode::Virtual;
+  // A failing command ends a script. Commands typed at a terminal, or sent
+  // to a device in a window, go on after one.
+  const bool failureEnds = !interactive && !(options.window && fromStdin);
 
   Device device;
   if (auto error = device.configure(options.config)) {
@@ -149,6 +134,15 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
       return 2;
     }
     shots.emplace(*options.shotsDir);
+  }
+  std::optional<DeviceWindow> window;
+  if (options.window) {
+    window.emplace();
+    if (auto error = window->open()) {
+      std::fprintf(stderr, "penwick: --window: %s\n", error->c_str());
+      if (fd != STDIN_FILENO) ::close(fd);
+      return 2;
+    }
   }
   // A picture that could not be written is said on standard error; the run goes on.
   auto recordShot = [&shots] {
@@ -178,24 +172,53 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     recordShot();
   }
 
-  LineReader reader(fd, device);
-  for (int lineNumber = 1; status == 0; ++lineNumber) {
-    prompt().show();
-    std::optional<std::string> line = reader.next();
-    if (!line) {
-      if (interactive) writeOut("\n");
-      break;
-    }
-    DeviceResult r = device.runLine(*line);
+  // Runs one command line and prints its answer; false ends the run.
+  int lineNumber = 0;
+  auto command = [&](const std::string& line) {
+    ++lineNumber;
+    DeviceResult r = device.runLine(line);
     recordShot();
     for (const std::string& l : r.lines) writeOut(l + "\n");
     if (!r.ok) {
-      writeOut(interactive ? "error: " + r.reason + "\n"
-                           : "error: line " + std::to_string(lineNumber) + ": " + r.reason + "\n");
-      if (!interactive) status = 1;
+      writeOut(failureEnds ? "error: line " + std::to_string(lineNumber) + ": " + r.reason + "\n"
+                           : "error: " + r.reason + "\n");
+      if (failureEnds) status = 1;
     }
-    if (r.quit) break;
+    return status == 0 && !r.quit;
+  };
+
+  LineInput input(fd);
+  if (window && status == 0) {
+    // The window serves the input as it comes; its end leaves the window
+    // open until it is closed.
+    prompt().show();
+    window->run(device, input,
+                {.line = [&](const std::string& line) {
+                   if (!command(line)) return false;
+                   prompt().show();
+                   return true;
+                 },
+                 .inputEnded = [&] {
+                   if (interactive) writeOut("\n");
+                   prompt().enabled = false;
+                 },
+                 .moved = [&] {
+                   recordShot();
+                   prompt().restore();
+                 }});
+  } else {
+    LineReader reader(input, device);
+    while (status == 0) {
+      prompt().show();
+      std::optional<std::string> line = reader.next();
+      if (!line) {
+        if (interactive) writeOut("\n");
+        break;
+      }
+      if (!command(*line)) break;
+    }
   }
+  window.reset();
   if (fd != STDIN_FILENO) ::close(fd);
   setConsoleSink(std::move(previousSink));
   prompt() = Prompt{};
