@@ -13,7 +13,7 @@ packages=(
   poppler-utils
   # The window's tests: a display server without a screen, and a mouse and
   # keyboard driven from the test.
-  xvfb xdotool
+  xvfb xdotool libx11-dev
   # Fonts that stand in for the device's font families (docs/rendering.md).
   fonts-dejavu-core fonts-inter fonts-liberation2 fonts-urw-base35
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-stix

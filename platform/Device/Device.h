@@ -118,11 +118,12 @@ class Device {
 
   // ---- a pointer and a keyboard, as the window gives them -----------------
   // Points are the screen's, in points. A touch goes to the view the hit
-  // test finds at the point, under the rules of `tap`: it lands on nothing
-  // hidden, transparent or taking no touches (a label passes it to what is
-  // under it), a disabled control refuses it, the progress overlay and the
-  // keyboard's area take it. A touch in a text view that is (or becomes)
-  // the first responder puts the caret at the character under the point.
+  // test finds at the point, under the rules of `tap`: nothing hidden,
+  // transparent, disabled or taking no touches takes it (it goes to what is
+  // under them: a cell's label passes it to its row), and the progress
+  // overlay and the keyboard's area take it and do nothing. A touch in a
+  // text view that is (or becomes) the first responder puts the caret at
+  // the character under the point.
   DeviceResult touchAt(CGPoint point);
   // A finger down, moving and up. Down on a slider drags its thumb along
   // with the finger. Elsewhere, lifted near where it went down it is a touch
