@@ -337,6 +337,9 @@ bool closeWindow(const std::string& display, const std::string& window) {
 
 TEST_F(AppWindow, ClosingTheWindowQuitsTheApp) {
   typeIntoTheEditor("bye");
+  // A failing command from the terminal says why and the window goes on.
+  ASSERT_TRUE(shows("error: tap: no view named NoSuchBt on screen", "tap NoSuchBt"));
+  ASSERT_TRUE(shows("TextEditorView textview \"bye\""));
   ASSERT_TRUE(closeWindow(display_, window_));
   EXPECT_EQ(app_.wait(30s), 0) << app_.output();
   // Nothing was saved on the way out, as with quit.
