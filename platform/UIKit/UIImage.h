@@ -2,7 +2,8 @@
 // Images by asset name from the asset catalogue: the folder `Assets/` of the
 // resource directory, one folder `<name>.imageset/` per image holding a small
 // metadata file `image.txt` ("width 24", "height 24", optionally
-// "file icon.png" — the pixels are not needed by the app). The resource
+// "file icon.png" — the app needs no pixels; the screen's drawing shows a
+// PNG named there, and a placeholder without one). The resource
 // directory is $PENWICK_RESOURCES when set, otherwise the build's
 // PENWICK_RESOURCE_DIR; pw::setAssetCatalogueDirectory points elsewhere (tests).
 

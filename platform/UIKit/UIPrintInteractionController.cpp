@@ -98,7 +98,7 @@ std::optional<PrintJob> renderAttributedTextToPDF(const NSAttributedString& text
   const NSString plain = text.string();
   pw::render::Utf8Text utf8 = pw::render::toUtf8WithOffsets(plain);
   pango_layout_set_text(layout, utf8.bytes.c_str(), static_cast<int>(utf8.bytes.size()));
-  PangoAttrList* attrs = pw::render::attributesFor(text, utf8, NSRange{0, text.length()}, {printFont, 1, std::nullopt});
+  PangoAttrList* attrs = pw::render::attributesFor(text, utf8, NSRange{0, text.length()}, {printFont, 1, std::nullopt, std::nullopt});
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
 

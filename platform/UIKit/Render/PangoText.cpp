@@ -70,7 +70,10 @@ PangoAttrList* attributesFor(const NSAttributedString& text, const Utf8Text& utf
     guint start = utf8.offsets[static_cast<std::size_t>(r.location)] - base;
     guint end = utf8.offsets[static_cast<std::size_t>(r.location + r.length)] - base;
     if (start == end) return;
-    if (attrs.font && attributes.font) attributes.font(list, *attrs.font, start, end);
+    if (attributes.font) {
+      if (attrs.font) attributes.font(list, *attrs.font, start, end);
+      else if (attributes.defaultFont) attributes.font(list, *attributes.defaultFont, start, end);
+    }
     if (attrs.link && attributes.linkColour) {
       addColour(list, *attributes.linkColour, attributes.alpha, false, start, end);
     } else if (attrs.foregroundColor) {

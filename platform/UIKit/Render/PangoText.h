@@ -34,6 +34,8 @@ struct RunAttributes {
   double alpha = 1;  // multiplies the alpha of every colour
   // Given: link runs take this colour (their own colour attribute aside).
   std::optional<UIColor> linkColour;
+  // Given: runs without a font go through `font` with this one.
+  std::optional<UIFont> defaultFont;
 };
 
 // The attribute list of the runs within `range` of the text, with byte

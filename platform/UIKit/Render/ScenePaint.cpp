@@ -82,11 +82,20 @@ void blurAlpha(cairo_surface_t* surface, int radius) {
 
 void paintShadow(cairo_t* cr, const step::Shadow& s, double scale) {
   // A layer's shadow radius is about twice the blur's standard deviation.
-  const double sigma = s.radius / 2;
+  const double sigma = std::min<double>(s.radius, 1000) / 2;
   const double extent = std::ceil(3 * sigma) + 1;
   const CGRect r = s.shape.rect;
-  const int w = static_cast<int>(std::ceil((r.width() + 2 * extent) * scale));
-  const int h = static_cast<int>(std::ceil((r.height() + 2 * extent) * scale));
+  const CGRect shadow{{r.minX() - extent + s.offset.width, r.minY() - extent + s.offset.height},
+                      {r.width() + 2 * extent, r.height() + 2 * extent}};
+  // Only the part that can show is blurred: the clip, with a margin the
+  // blur reaches across.
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  const std::optional<CGRect> area =
+      pw::rectOverlap(shadow, {{x0 - extent, y0 - extent}, {x1 - x0 + 2 * extent, y1 - y0 + 2 * extent}});
+  if (!area) return;
+  const int w = static_cast<int>(std::ceil(area->width() * scale));
+  const int h = static_cast<int>(std::ceil(area->height() * scale));
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
@@ -96,7 +105,7 @@ void paintShadow(cairo_t* cr, const step::Shadow& s, double scale) {
   cairo_surface_set_device_scale(mask, scale, scale);
   cairo_t* m = cairo_create(mask);
   Shape local = s.shape;
-  local.rect.origin = {extent, extent};
+  local.rect.origin = {r.minX() + s.offset.width - area->minX(), r.minY() + s.offset.height - area->minY()};
   shapePath(m, local);
   cairo_set_source_rgba(m, 0, 0, 0, 1);
   cairo_fill(m);
@@ -105,7 +114,7 @@ void paintShadow(cairo_t* cr, const step::Shadow& s, double scale) {
   const double sigmaPx = sigma * scale;
   blurAlpha(mask, static_cast<int>(std::lround(std::sqrt(4.0 * sigmaPx * sigmaPx / 3.0 + 0.25) - 0.5)));
   setColour(cr, s.colour);
-  cairo_mask_surface(cr, mask, r.minX() - extent + s.offset.width, r.minY() - extent + s.offset.height);
+  cairo_mask_surface(cr, mask, area->minX(), area->minY());
   cairo_surface_destroy(mask);
 }
 
@@ -214,6 +223,9 @@ void fontAttributes(PangoAttrList* list, const UIFont& font, guint start, guint 
   PangoFontDescription* d = fontDescription(font);
   insertAttribute(list, pango_attr_font_desc_new(d), start, end);
   pango_font_description_free(d);
+  // The system font has no contextual forms: Inter, in its place, would
+  // join "->" into an arrow.
+  if (font.isSystemFont()) insertAttribute(list, pango_attr_font_features_new("calt=0"), start, end);
 }
 
 struct LayoutDeleter {
@@ -246,7 +258,7 @@ void paintText(Painter& p, const step::Text& t) {
   const Utf8Text utf8 = toUtf8WithOffsets(plain);
   LayoutPtr layout = makeLayout(p.context, t.font);
   pango_layout_set_text(layout.get(), utf8.bytes.c_str(), static_cast<int>(utf8.bytes.size()));
-  PangoAttrList* attrs = attributesFor(t.text, utf8, {0, t.text.length()}, {fontAttributes, t.alpha, std::nullopt});
+  PangoAttrList* attrs = attributesFor(t.text, utf8, {0, t.text.length()}, {fontAttributes, t.alpha, std::nullopt, t.font});
   pango_layout_set_attributes(layout.get(), attrs);
   pango_attr_list_unref(attrs);
   pango_layout_set_alignment(layout.get(), pangoAlignment(t.alignment));
@@ -367,7 +379,7 @@ struct LaidParagraph {
 void layOutDocument(PangoContext* context, const step::Document& d, const Utf8Text& utf8, double top, double bottom,
                     const std::function<bool(const LaidParagraph&)>& visit) {
   const NSString plain = d.text.string();
-  const RunAttributes runs{fontAttributes, d.alpha, d.linkColour};
+  const RunAttributes runs{fontAttributes, d.alpha, d.linkColour, d.font};
   const NSInteger length = static_cast<NSInteger>(plain.size());
   double y = d.origin.y;
   NSInteger start = 0;
