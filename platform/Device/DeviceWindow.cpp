@@ -210,7 +210,11 @@ void DeviceWindow::run(Device& device, LineInput& input, const WindowHooks& hook
   while (!w.closed) {
     SDL_Event e;
     bool moved = false;
-    while (!w.closed && SDL_PollEvent(&e)) moved = w.handle(e, device) || moved;
+    while (!w.closed && SDL_PollEvent(&e)) {
+      if (!w.handle(e, device)) continue;
+      moved = true;
+      w.followFocus();  // keys typed right after a click go to the text it focused
+    }
     if (w.closed) break;
     if (const auto next = runloop::nextDeadline(); next && *next <= clockNow()) {
       device.settle();
