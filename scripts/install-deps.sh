@@ -9,8 +9,12 @@ packages=(
   libicu-dev libplist-dev libxml2-dev libsqlite3-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libespeak-ng-dev
   nlohmann-json3-dev libjpeg62-turbo-dev
+  libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
+  # The window's tests: a display server without a screen, and a mouse and
+  # keyboard driven from the test.
+  xvfb xdotool libx11-dev
   # Fonts that stand in for the device's font families (docs/rendering.md).
   fonts-dejavu-core fonts-inter fonts-liberation2 fonts-urw-base35
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-stix

@@ -15,10 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CoreGraphics/CGGeometry.h"
 #include "platform/Device/DeviceCommand.h"
 #include "platform/Device/DeviceOptions.h"
 #include "platform/Foundation/NSObject.h"
+#include "platform/Foundation/NSRange.h"
 
+class UISlider;
+class UITextView;
 class UIView;
 class UIViewController;
 
@@ -37,6 +41,22 @@ struct DeviceResult {
   static DeviceResult failure(std::string reason);
   // The lines joined with '\n' (the reason for a failure).
   std::string text() const;
+};
+
+// A key of the desktop's keyboard for the focused text (typed characters
+// come as text, through `type`).
+enum class Key { backspace, enter, tab, left, right, up, down, copy, cut, paste };
+struct KeyPress {
+  Key key = Key::backspace;
+  bool shift = false;  // shift-arrows select
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+// Where copy and paste keep their text: the desktop's clipboard in the
+// window; without one, the device's own.
+struct Clipboard {
+  std::function<std::optional<std::string>()> read;
+  std::function<void(const std::string&)> write;
 };
 
 class Device {
@@ -96,6 +116,35 @@ class Device {
   // Writes a PNG of the screen (points x 2) to the file; changes nothing.
   DeviceResult shot(const std::string& path);
 
+  // ---- a pointer and a keyboard, as the window gives them -----------------
+  // Points are the screen's, in points. A touch goes to the view the hit
+  // test finds at the point, under the rules of `tap`: nothing hidden,
+  // transparent, disabled or taking no touches takes it (it goes to what is
+  // under them: a cell's label passes it to its row), and the progress
+  // overlay and the keyboard's area take it and do nothing. A touch in a
+  // text view that is (or becomes) the first responder puts the caret at
+  // the character under the point.
+  DeviceResult touchAt(CGPoint point);
+  // A finger down, moving and up. Down on a slider drags its thumb along
+  // with the finger. Elsewhere, lifted near where it went down it is a touch
+  // there; moved further, a swipe in its main direction from where it
+  // started.
+  DeviceResult pointerDown(CGPoint point);
+  DeviceResult pointerMoved(CGPoint point);
+  DeviceResult pointerUp(CGPoint point);
+  // Down at `from`, moved to `to`, up there.
+  DeviceResult drag(CGPoint from, CGPoint to);
+  // The mouse wheel over a point: the table, collection or text view under
+  // it scrolls by `delta` (points of its content; clamped to the content).
+  DeviceResult scrollAt(CGPoint point, CGSize delta);
+  // A key for the focused text field or text view: backspace, tab and enter
+  // as `delete` and `type` ("\t", "\n"; enter in a field is its return
+  // key); arrows move the text view's caret, with shift they extend its
+  // selection; copy and cut put the text view's selection on the clipboard,
+  // paste types the clipboard's text.
+  DeviceResult press(KeyPress key);
+  void setClipboard(Clipboard clipboard) { clipboard_ = std::move(clipboard); }
+
   // ---- what tests look at ---------------------------------------------------
   // The screen the user sees on top: the front-most presented screen, else
   // the top of the navigation stack under the window's root, else the root.
@@ -114,6 +163,24 @@ class Device {
   // shown, until it has handed over (see DeviceConfig::splashScreenClass).
   void settleThroughSplash();
   bool splashShown() const;
+
+  DeviceResult moveSelection(const Ref<UITextView>& textView, KeyPress key);
+
+  // The finger that is down, if any.
+  struct Press {
+    CGPoint start{};
+    Ref<UISlider> slider;  // being dragged
+  };
+  std::optional<Press> press_;
+  // The fixed end and the moving end of a selection that shift-arrows made,
+  // while the text view still has that selection.
+  struct Extent {
+    Weak<UITextView> view;
+    NSInteger anchor = 0, head = 0;
+  };
+  std::optional<Extent> extent_;
+  Clipboard clipboard_;
+  std::string ownClipboard_;  // when no clipboard is given
 
   std::string splashScreenClass_ = DeviceConfig{}.splashScreenClass;
   bool stopOnSplash_ = false;

@@ -13,6 +13,8 @@
 #include "platform/Device/Device.h"
 #include "platform/Device/DeviceOptions.h"
 #include "platform/Device/DeviceShots.h"
+#include "platform/Device/DeviceWindow.h"
+#include "platform/Device/LineInput.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
@@ -57,63 +59,28 @@ Prompt& prompt() {
   return p;
 }
 
-// One line of input, or the news that a line was over the device's limit (its
-// bytes are dropped as they arrive, never kept).
-struct InputLine {
-  std::string text;
-  bool tooLong = false;
-};
-
 // Reads lines from a file descriptor. While it waits for input on the real
 // clock it keeps serving the main queue, so delayed tasks run on time.
 class LineReader {
  public:
-  LineReader(int fd, Device& device) : fd_(fd), device_(device) {}
+  LineReader(LineInput& input, Device& device) : input_(input), device_(device) {}
 
   std::optional<InputLine> next() {
     for (;;) {
-      if (std::size_t nl = buffer_.find('\n'); nl != std::string::npos) {
-        InputLine line;
-        line.tooLong = dropping_;
-        if (!dropping_) line.text = buffer_.substr(0, nl);
-        dropping_ = false;
-        buffer_.erase(0, nl + 1);
-        return line;
-      }
-      if (!dropping_ && buffer_.size() > kMaxCommandLineBytes) dropping_ = true;
-      if (dropping_) buffer_.clear();
-      if (eof_) {
-        if (buffer_.empty() && !dropping_) return std::nullopt;
-        InputLine line;
-        line.tooLong = dropping_;
-        if (!dropping_) line.text.swap(buffer_);
-        buffer_.clear();
-        dropping_ = false;
-        return line;
-      }
-      if (clockMode() == ClockMode::Real && !runloop::waitForWork(fd_)) {
+      if (std::optional<InputLine> line = input_.take()) return line;
+      if (input_.ended()) return std::nullopt;
+      if (clockMode() == ClockMode::Real && !runloop::waitForWork(input_.fd())) {
         device_.settle();
         prompt().restore();
         continue;
       }
-      char chunk[4096];
-      ssize_t n = ::read(fd_, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        eof_ = true;
-        continue;
-      }
-      prompt().shown = false;  // the user's line ends with their newline
-      buffer_.append(chunk, static_cast<std::size_t>(n));
+      if (input_.read(true) && !input_.ended()) prompt().shown = false;  // the user's line ends with their newline
     }
   }
 
  private:
-  int fd_;
+  LineInput& input_;
   Device& device_;
-  std::string buffer_;
-  bool dropping_ = false;  // inside a line over the limit, until its newline
-  bool eof_ = false;
 };
 
 }  // namespace
@@ -147,7 +114,11 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     }
   }
   const bool interactive = fromStdin && ::isatty(STDIN_FILENO);
-  if (!options.clockGiven) options.config.clock = interactive ? ClockMode::Real : ClockMode::Virtual;
+  if (!options.clockGiven)
+    options.config.clock = interactive || options.window ? ClockMode::Real : ClockMode::Virtual;
+  // A failing command ends a script. Commands typed at a terminal, or sent
+  // to a device in a window, go on after one.
+  const bool failureEnds = !interactive && !(options.window && fromStdin);
 
   Device device;
   if (auto error = device.configure(options.config)) {
@@ -163,6 +134,15 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
       return 2;
     }
     shots.emplace(*options.shotsDir);
+  }
+  std::optional<DeviceWindow> window;
+  if (options.window) {
+    window.emplace();
+    if (auto error = window->open()) {
+      std::fprintf(stderr, "penwick: --window: %s\n", error->c_str());
+      if (fd != STDIN_FILENO) ::close(fd);
+      return 2;
+    }
   }
   // A picture that could not be written is said on standard error; the run goes on.
   auto recordShot = [&shots] {
@@ -192,25 +172,54 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     recordShot();
   }
 
-  LineReader reader(fd, device);
-  for (int lineNumber = 1; status == 0; ++lineNumber) {
-    prompt().show();
-    std::optional<InputLine> line = reader.next();
-    if (!line) {
-      if (interactive) writeOut("\n");
-      break;
-    }
+  // Runs one command line and prints its answer; false ends the run.
+  int lineNumber = 0;
+  auto command = [&](const InputLine& line) {
+    ++lineNumber;
     DeviceResult r =
-        line->tooLong ? DeviceResult::failure(commandLineTooLongReason()) : device.runLine(line->text);
+        line.tooLong ? DeviceResult::failure(commandLineTooLongReason()) : device.runLine(line.text);
     recordShot();
     for (const std::string& l : r.lines) writeOut(l + "\n");
     if (!r.ok) {
-      writeOut(interactive ? "error: " + r.reason + "\n"
-                           : "error: line " + std::to_string(lineNumber) + ": " + r.reason + "\n");
-      if (!interactive) status = 1;
+      writeOut(failureEnds ? "error: line " + std::to_string(lineNumber) + ": " + r.reason + "\n"
+                           : "error: " + r.reason + "\n");
+      if (failureEnds) status = 1;
     }
-    if (r.quit) break;
+    return status == 0 && !r.quit;
+  };
+
+  LineInput input(fd);
+  if (window && status == 0) {
+    // The window serves the input as it comes; its end leaves the window
+    // open until it is closed.
+    prompt().show();
+    window->run(device, input,
+                {.line = [&](const InputLine& line) {
+                   if (!command(line)) return false;
+                   prompt().show();
+                   return true;
+                 },
+                 .inputEnded = [&] {
+                   if (interactive) writeOut("\n");
+                   prompt().enabled = false;
+                 },
+                 .moved = [&] {
+                   recordShot();
+                   prompt().restore();
+                 }});
+  } else {
+    LineReader reader(input, device);
+    while (status == 0) {
+      prompt().show();
+      std::optional<InputLine> line = reader.next();
+      if (!line) {
+        if (interactive) writeOut("\n");
+        break;
+      }
+      if (!command(*line)) break;
+    }
   }
+  window.reset();
   if (fd != STDIN_FILENO) ::close(fd);
   setConsoleSink(std::move(previousSink));
   prompt() = Prompt{};

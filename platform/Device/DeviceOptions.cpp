@@ -72,6 +72,10 @@ DeviceOptionsResult parseDeviceOptions(const std::vector<std::string>& args) {
       o.config.stopOnSplash = true;
       continue;
     }
+    if (arg == "--window") {
+      o.window = true;
+      continue;
+    }
     std::string name = arg;
     std::optional<std::string> value;
     if (std::size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
@@ -136,13 +140,19 @@ Options:
   --locale ID             the device's locale (default: from the environment)
   --time-zone ID          the device's time zone (default: from the environment)
   --clock virtual|real    virtual time moves only with `wait` (default: real
-                          when interactive, virtual for a script)
+                          when interactive or with --window, virtual for a
+                          script)
   --settings FILE         settings of the platform services (key = value lines)
   --stop-on-splash        on the virtual clock, end the launch on the splash
                           screen instead of letting the clock run through it
   --shots DIR             after the launch and after each command that
                           changed the screen, a picture of it in DIR
                           (0001.png, 0002.png, ...; DIR is made if missing)
+  --window                the screen in a desktop window: a click is a touch,
+                          a drag a swipe (or a slider's drag), the wheel
+                          scrolls, the keyboard types into the focused text;
+                          commands still come from SCRIPT or standard input,
+                          and closing the window quits
   --help                  this text
 
 Commands (one a line; arguments with blanks in double quotes, with \n, \t, \"

@@ -36,6 +36,7 @@ struct DeviceOptions {
   bool clockGiven = false;  // --clock was given (else: real when interactive)
   std::optional<std::string> script;
   std::optional<std::string> shotsDir;  // --shots: a picture after each command that changed the screen
+  bool window = false;                  // --window: the screen in a desktop window, with mouse and keyboard
   bool help = false;
 };
 

@@ -212,6 +212,8 @@ bool UIPrintInteractionController::presentAnimated(bool, CompletionHandler compl
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps its configuration and font caches for the life of the
-// process on purpose; they are not leaks of the printing code.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// process on purpose; they are not leaks of the printing code. So does
+// libdbus, which the device's window (SDL) connects through, with the
+// buffers of its connections.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif

@@ -66,9 +66,11 @@ InputResult tapAt(const Ref<UIView>& view, CGPoint point) {
 }
 
 InputResult swipe(const Ref<UIView>& view, UISwipeGestureRecognizerDirection direction) {
+  return view ? swipeAt(view, centerOf(*view), direction) : reach(view, {});
+}
+
+InputResult swipeAt(const Ref<UIView>& view, CGPoint point, UISwipeGestureRecognizerDirection direction) {
   Ref<UIView> hit;
-  if (!view) return reach(view, {});
-  const CGPoint point = centerOf(*view);
   if (auto e = reach(view, point, &hit)) return e;
   const CGPoint inWindow = view->convertPointToView(point, nullptr);
   for (Ref<UIView> v = hit; v; v = v->superview()) {

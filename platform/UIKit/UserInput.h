@@ -54,8 +54,10 @@ CGPoint centerOf(const UIView& view);
 InputResult tap(const Ref<UIView>& view);
 InputResult tapAt(const Ref<UIView>& view, CGPoint point);
 // A swipe across the view: the first view from the hit one upwards with an
-// enabled swipe recognizer for the direction fires it.
+// enabled swipe recognizer for the direction fires it. swipe starts at the
+// view's centre, swipeAt at a point of it (the view's coordinates).
 InputResult swipe(const Ref<UIView>& view, UISwipeGestureRecognizerDirection direction);
+InputResult swipeAt(const Ref<UIView>& view, CGPoint point, UISwipeGestureRecognizerDirection direction);
 
 // Drags the slider's thumb to `value` (clamped): setValue(value, false), then
 // valueChanged.

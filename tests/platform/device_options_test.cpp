@@ -17,12 +17,13 @@ TEST(DeviceOptions, DefaultsWithNoArguments) {
   EXPECT_FALSE(o.clockGiven);
   EXPECT_FALSE(o.script);
   EXPECT_FALSE(o.help);
+  EXPECT_FALSE(o.window);
 }
 
 TEST(DeviceOptions, EveryOptionInBothForms) {
   DeviceOptionsResult r = parseDeviceOptions({"--home", "/tmp/h", "--device=pad", "--os", "12.4", "--locale=fr_FR",
                                               "--time-zone", "Europe/Paris", "--clock=real", "--settings", "s.conf",
-                                              "run.txt"});
+                                              "--window", "run.txt"});
   ASSERT_TRUE(r.ok()) << *r.error;
   const DeviceConfig& c = r.options.config;
   EXPECT_EQ(c.home, "/tmp/h");
@@ -34,6 +35,7 @@ TEST(DeviceOptions, EveryOptionInBothForms) {
   EXPECT_TRUE(r.options.clockGiven);
   EXPECT_EQ(c.settingsFile, "s.conf");
   EXPECT_EQ(r.options.script, "run.txt");
+  EXPECT_TRUE(r.options.window);
 }
 
 TEST(DeviceOptions, HelpAndEndOfOptions) {
@@ -71,6 +73,7 @@ TEST(DeviceOptions, RefusesWhatItDoesNotUnderstand) {
 TEST(DeviceOptions, UsageNamesEveryOptionAndCommand) {
   const std::string usage = deviceUsage();
   for (const char* word : {"--home", "--device", "--os", "--locale", "--time-zone", "--clock", "--settings", "--help",
+                           "--window",
                            "screen", "tap", "focus", "type", "delete", "select", "row", "item", "button", "swipe",
                            "slide", "alert", "pick", "colour", "keyboard hide", "wait", "background", "activate",
                            "text", "ls", "quit"})

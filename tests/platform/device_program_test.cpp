@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tests/support/DeviceHarness.h"
 #include "tests/support/DeviceTestApp.h"
@@ -48,6 +49,30 @@ TEST_F(DeviceProgram, ExitsTwoOnWhatItDoesNotUnderstand) {
     EXPECT_TRUE(contains(r.err, "penwick: ")) << r.err;
     EXPECT_EQ(r.out, "") << args[0];
   }
+}
+
+TEST_F(DeviceProgram, AWindowWithoutADesktopIsRefusedWithStatusTwo) {
+  // No display to open it on (and no other kind of desktop tried).
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ProgramRun r = run({"--window"}, "quit\n");
+  for (const Saved& v : saved) {
+    if (v.value) ::setenv(v.name, v.value->c_str(), 1);
+    else ::unsetenv(v.name);
+  }
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(contains(r.err, "penwick: --window: cannot open a window: ")) << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 TEST_F(DeviceProgram, RunsAScriptWithConsoleLinesPrefixed) {

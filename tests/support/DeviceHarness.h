@@ -79,6 +79,11 @@ class DeviceHarness {
   HarnessResult text() { return device_.text(); }
   HarnessResult ls() { return device_.ls(); }
   HarnessResult shot(const std::string& path) { return device_.shot(path); }
+  // The window's input: points of the screen, keys of a desktop keyboard.
+  HarnessResult touchAt(CGPoint point) { return device_.touchAt(point); }
+  HarnessResult drag(CGPoint from, CGPoint to) { return device_.drag(from, to); }
+  HarnessResult scrollAt(CGPoint point, CGSize delta) { return device_.scrollAt(point, delta); }
+  HarnessResult press(KeyPress key) { return device_.press(key); }
   // The screen as `shot` draws it, without a file (pixel checks).
   render::Picture picture(double scale = 2) const { return render::drawScreen(scale); }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -240,8 +241,8 @@ PangoAlignment pangoAlignment(NSTextAlignment a) {
   }
 }
 
-LayoutPtr makeLayout(Painter& p, const UIFont& font) {
-  LayoutPtr layout(pango_layout_new(p.context));
+LayoutPtr makeLayout(PangoContext* context, const UIFont& font) {
+  LayoutPtr layout(pango_layout_new(context));
   PangoFontDescription* d = fontDescription(font);
   pango_layout_set_font_description(layout.get(), d);
   pango_font_description_free(d);
@@ -255,7 +256,7 @@ int toPango(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e6, 
 void paintText(Painter& p, const step::Text& t) {
   const NSString plain = t.text.string();
   const Utf8Text utf8 = toUtf8WithOffsets(plain);
-  LayoutPtr layout = makeLayout(p, t.font);
+  LayoutPtr layout = makeLayout(p.context, t.font);
   pango_layout_set_text(layout.get(), utf8.bytes.c_str(), static_cast<int>(utf8.bytes.size()));
   PangoAttrList* attrs = attributesFor(t.text, utf8, {0, t.text.length()}, {fontAttributes, t.alpha, std::nullopt, t.font});
   pango_layout_set_attributes(layout.get(), attrs);
@@ -359,18 +360,30 @@ std::unordered_map<std::string, double>& paragraphHeights() {
   return *heights;
 }
 
-void paintDocument(Painter& p, const step::Document& d) {
+// A paragraph of a document as it is laid out: its characters [start, end)
+// (UTF-16, without the terminator), the byte offset of its start, the top
+// left of its layout and its height.
+struct LaidParagraph {
+  NSInteger start = 0, end = 0;
+  guint byteStart = 0;
+  CGPoint origin{};
+  double height = 0;
+  PangoLayout* layout = nullptr;
+};
+
+// Lays the document's paragraphs out from the top, one pango layout each:
+// each has its own alignment, indents and spacing. A paragraph that ends
+// above `top` and whose height an earlier layout knows is passed over
+// without a layout (the last one is always laid out). The walk ends after
+// the paragraph that reaches below `bottom`, or when `visit` returns false.
+void layOutDocument(PangoContext* context, const step::Document& d, const Utf8Text& utf8, double top, double bottom,
+                    const std::function<bool(const LaidParagraph&)>& visit) {
   const NSString plain = d.text.string();
-  const Utf8Text utf8 = toUtf8WithOffsets(plain);
-  double clipX0, clipY0, clipX1, clipY1;
-  cairo_clip_extents(p.cr, &clipX0, &clipY0, &clipX1, &clipY1);
   const RunAttributes runs{fontAttributes, d.alpha, d.linkColour, d.font};
   const NSInteger length = static_cast<NSInteger>(plain.size());
   double y = d.origin.y;
   NSInteger start = 0;
   bool first = true;
-  // One layout per paragraph: each has its own alignment, indents and
-  // spacing, and only those on screen are drawn.
   while (start <= length) {
     NSInteger end = start;
     while (end < length && !isParagraphEnd(plain[static_cast<std::size_t>(end)])) ++end;
@@ -393,18 +406,17 @@ void paintDocument(Painter& p, const step::Document& d) {
     const double tail = style.tailIndent > 0 ? std::max(0.0, d.width - style.tailIndent) : std::max(0.0, -style.tailIndent);
     const double width = std::max(1.0, d.width - head - tail);
 
-    // A paragraph wholly above the visible part needs only its height,
-    // which an earlier drawing of the same paragraph knows.
+    // A paragraph wholly above the part asked for needs only its height,
+    // which an earlier layout of the same paragraph knows.
     std::string key = paragraphKey(d.text, utf8, {start, end - start}, font, style, width);
     auto& heights = paragraphHeights();
-    if (auto it = heights.find(key); it != heights.end() && y + it->second < clipY0) {
+    if (auto it = heights.find(key); it != heights.end() && y + it->second < top && end < length) {
       y += it->second + style.paragraphSpacing;
-      if (end >= length) break;
       start = next;
       continue;
     }
 
-    LayoutPtr layout = makeLayout(p, font);
+    LayoutPtr layout = makeLayout(context, font);
     pango_layout_set_text(layout.get(), utf8.bytes.c_str() + b0, static_cast<int>(b1 - b0));
     if (end > start) {
       PangoAttrList* attrs = attributesFor(d.text, utf8, {start, end - start}, runs);
@@ -424,51 +436,63 @@ void paintDocument(Painter& p, const step::Document& d) {
     const double height = pangoUnits(logical.height);
     if (heights.size() > 65536) heights.clear();
     heights.emplace(std::move(key), height);
-    const double x = d.origin.x + head;
-    if (y + height >= clipY0 && y <= clipY1) {
-      if (d.selection) {
-        const NSRange sel = *d.selection;
-        const NSInteger s0 = std::clamp<NSInteger>(sel.location, start, end);
-        const NSInteger s1 = std::clamp<NSInteger>(sel.location + sel.length, start, end);
-        if (sel.length > 0 && s1 > s0) {
-          setColour(p.cr, d.selectionColour);
-          PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
-          do {
-            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-            PangoRectangle lineRect;
-            pango_layout_iter_get_line_extents(iter, nullptr, &lineRect);
-            int* ranges = nullptr;
-            int n = 0;
-            pango_layout_line_get_x_ranges(line, static_cast<int>(utf8.offsets[static_cast<std::size_t>(s0)] - b0),
-                                           static_cast<int>(utf8.offsets[static_cast<std::size_t>(s1)] - b0), &ranges, &n);
-            for (int i = 0; i < n; ++i) {
-              cairo_rectangle(p.cr, x + pangoUnits(ranges[2 * i]), y + pangoUnits(lineRect.y),
-                              pangoUnits(ranges[2 * i + 1] - ranges[2 * i]), pangoUnits(lineRect.height));
-            }
-            g_free(ranges);
-          } while (pango_layout_iter_next_line(iter));
-          pango_layout_iter_free(iter);
-          cairo_fill(p.cr);
-        }
-      }
-      setColour(p.cr, d.colour);
-      cairo_move_to(p.cr, x, y);
-      pango_cairo_show_layout(p.cr, layout.get());
-      if (d.selection && d.selection->length == 0 && d.selection->location >= start && d.selection->location <= end) {
-        PangoRectangle strong;
-        pango_layout_get_cursor_pos(
-            layout.get(), static_cast<int>(utf8.offsets[static_cast<std::size_t>(d.selection->location)] - b0), &strong,
-            nullptr);
-        setColour(p.cr, d.caret);
-        cairo_rectangle(p.cr, x + pangoUnits(strong.x), y + pangoUnits(strong.y), 2, pangoUnits(strong.height));
-        cairo_fill(p.cr);
-      }
-    }
+    if (!visit(LaidParagraph{start, end, b0, {d.origin.x + head, y}, height, layout.get()})) break;
     y += height + style.paragraphSpacing;
-    if (y > clipY1) break;  // nothing below is on screen
+    if (y > bottom) break;  // nothing below is asked for
     if (end >= length) break;
     start = next;
   }
+}
+
+void paintDocument(Painter& p, const step::Document& d) {
+  const Utf8Text utf8 = toUtf8WithOffsets(d.text.string());
+  double clipX0, clipY0, clipX1, clipY1;
+  cairo_clip_extents(p.cr, &clipX0, &clipY0, &clipX1, &clipY1);
+  // Only the paragraphs on screen are drawn.
+  layOutDocument(p.context, d, utf8, clipY0, clipY1, [&](const LaidParagraph& para) {
+    const double x = para.origin.x, y = para.origin.y;
+    if (y + para.height < clipY0 || y > clipY1) return true;
+    PangoLayout* layout = para.layout;
+    const NSInteger start = para.start, end = para.end;
+    const guint b0 = para.byteStart;
+    if (d.selection) {
+      const NSRange sel = *d.selection;
+      const NSInteger s0 = std::clamp<NSInteger>(sel.location, start, end);
+      const NSInteger s1 = std::clamp<NSInteger>(sel.location + sel.length, start, end);
+      if (sel.length > 0 && s1 > s0) {
+        setColour(p.cr, d.selectionColour);
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+          PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+          PangoRectangle lineRect;
+          pango_layout_iter_get_line_extents(iter, nullptr, &lineRect);
+          int* ranges = nullptr;
+          int n = 0;
+          pango_layout_line_get_x_ranges(line, static_cast<int>(utf8.offsets[static_cast<std::size_t>(s0)] - b0),
+                                         static_cast<int>(utf8.offsets[static_cast<std::size_t>(s1)] - b0), &ranges, &n);
+          for (int i = 0; i < n; ++i) {
+            cairo_rectangle(p.cr, x + pangoUnits(ranges[2 * i]), y + pangoUnits(lineRect.y),
+                            pangoUnits(ranges[2 * i + 1] - ranges[2 * i]), pangoUnits(lineRect.height));
+          }
+          g_free(ranges);
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        cairo_fill(p.cr);
+      }
+    }
+    setColour(p.cr, d.colour);
+    cairo_move_to(p.cr, x, y);
+    pango_cairo_show_layout(p.cr, layout);
+    if (d.selection && d.selection->length == 0 && d.selection->location >= start && d.selection->location <= end) {
+      PangoRectangle strong;
+      pango_layout_get_cursor_pos(layout, static_cast<int>(utf8.offsets[static_cast<std::size_t>(d.selection->location)] - b0),
+                                  &strong, nullptr);
+      setColour(p.cr, d.caret);
+      cairo_rectangle(p.cr, x + pangoUnits(strong.x), y + pangoUnits(strong.y), 2, pangoUnits(strong.height));
+      cairo_fill(p.cr);
+    }
+    return true;
+  });
 }
 
 // ---- images ----------------------------------------------------------------------------
@@ -644,6 +668,80 @@ void paint(const Scene& scene, cairo_t* cr, double scale) {
   }
   for (; depth > 0; --depth) cairo_restore(cr);
   cairo_restore(cr);
+}
+
+// ---- where a document's characters lie ------------------------------------------------
+
+namespace {
+
+// The UTF-16 index of a byte offset of the text (the first index at or after it).
+NSInteger indexOfByte(const Utf8Text& utf8, guint byte) {
+  auto it = std::lower_bound(utf8.offsets.begin(), utf8.offsets.end(), byte);
+  if (it == utf8.offsets.end()) return static_cast<NSInteger>(utf8.offsets.size()) - 1;
+  return static_cast<NSInteger>(it - utf8.offsets.begin());
+}
+
+constexpr double kEverything = 1e12;
+
+}  // namespace
+
+std::vector<TextLine> documentLines(const step::Document& d) {
+  const Utf8Text utf8 = toUtf8WithOffsets(d.text.string());
+  std::vector<TextLine> lines;
+  layOutDocument(sharedContext(), d, utf8, -kEverything, kEverything, [&](const LaidParagraph& para) {
+    PangoLayoutIter* iter = pango_layout_get_iter(para.layout);
+    do {
+      const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+      PangoRectangle extents;
+      pango_layout_iter_get_line_extents(iter, nullptr, &extents);
+      const NSInteger from = indexOfByte(utf8, para.byteStart + static_cast<guint>(line->start_index));
+      const NSInteger to =
+          std::min(para.end, indexOfByte(utf8, para.byteStart + static_cast<guint>(line->start_index + line->length)));
+      lines.push_back({{from, std::max<NSInteger>(0, to - from)},
+                       {{para.origin.x + pangoUnits(extents.x), para.origin.y + pangoUnits(extents.y)},
+                        {pangoUnits(extents.width), pangoUnits(extents.height)}}});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return true;
+  });
+  return lines;
+}
+
+NSInteger documentIndexAt(const step::Document& d, CGPoint point) {
+  const Utf8Text utf8 = toUtf8WithOffsets(d.text.string());
+  NSInteger found = static_cast<NSInteger>(d.text.length());
+  // The paragraph the point is in, or the first one below it (a point in the
+  // spacing between two goes to the lower one); below them all, the last.
+  layOutDocument(sharedContext(), d, utf8, point.y, kEverything, [&](const LaidParagraph& para) {
+    const bool last = para.end >= static_cast<NSInteger>(d.text.length());
+    if (point.y >= para.origin.y + para.height && !last) return true;
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(para.layout, toPango(point.x - para.origin.x), toPango(point.y - para.origin.y), &index,
+                             &trailing);
+    // The trailing edge of a character is the position after it.
+    const char* text = pango_layout_get_text(para.layout);
+    const char* at = text + index;
+    for (int i = 0; i < trailing && *at; ++i) at = g_utf8_next_char(at);
+    found = std::clamp<NSInteger>(indexOfByte(utf8, para.byteStart + static_cast<guint>(at - text)), para.start, para.end);
+    return false;
+  });
+  return found;
+}
+
+CGRect documentCaretRect(const step::Document& d, NSInteger index) {
+  const Utf8Text utf8 = toUtf8WithOffsets(d.text.string());
+  index = std::clamp<NSInteger>(index, 0, static_cast<NSInteger>(d.text.length()));
+  CGRect caret{d.origin, {0, d.font.pointSize()}};
+  layOutDocument(sharedContext(), d, utf8, -kEverything, kEverything, [&](const LaidParagraph& para) {
+    if (index > para.end) return true;
+    const NSInteger at = std::max(index, para.start);  // inside a CR LF: the next paragraph's start
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(
+        para.layout, static_cast<int>(utf8.offsets[static_cast<std::size_t>(at)] - para.byteStart), &strong, nullptr);
+    caret = {{para.origin.x + pangoUnits(strong.x), para.origin.y + pangoUnits(strong.y)}, {0, pangoUnits(strong.height)}};
+    return false;
+  });
+  return caret;
 }
 
 // ---- pictures ---------------------------------------------------------------------------

@@ -90,6 +90,26 @@ void clearCaches();
 // captureScreen, then draw.
 Picture drawScreen(double scale = 2);
 
+// ---- where a drawn text view's characters lie --------------------------------------
+// The document step's text laid out exactly as paint lays it out, in the
+// scene's coordinates (points); for pointer and arrow-key input.
+
+// One line of the laid-out text: its characters (UTF-16, a paragraph's
+// terminator left out) and the rectangle of its glyphs' line.
+struct TextLine {
+  NSRange range{};
+  CGRect rect{};
+};
+std::vector<TextLine> documentLines(const step::Document& document);
+// The caret position (a UTF-16 index) nearest to the point: in the line at
+// its height, the character edge nearest to it; above the text, the first
+// line; below it, the last. A point in the spacing between two paragraphs
+// goes to the lower one.
+NSInteger documentIndexAt(const step::Document& document, CGPoint point);
+// Where the caret stands before the character at `index` (clamped to the
+// text): a rectangle of no width, the line's height.
+CGRect documentCaretRect(const step::Document& document, NSInteger index);
+
 // ---- content drawn by other frameworks -----------------------------------------
 
 // A view's content in its own coordinates, for a painter: what it adds is
