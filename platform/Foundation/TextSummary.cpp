@@ -161,6 +161,12 @@ constexpr Machine kMachine;
 static_assert(kMachine.classes < 64, "a class must fit in six bits");
 static_assert(kMachine.states == kGraphemeStates, "kGraphemeStates must be the number of reachable states");
 
+// A plain character (no part in any rule but the last) and the state after
+// one: from there a plain character begins a cluster and leaves the state.
+constexpr int kPlainClass = kMachine.classOf[U_GCB_OTHER][0][kNoRole];
+constexpr std::uint8_t kPlainState = kMachine.table[0][kPlainClass] & 0x7F;
+static_assert(kMachine.table[kPlainState][kPlainClass] == (kPlainState | 0x80));
+
 // ---- characters ------------------------------------------------------------------
 
 struct CloseSet {
@@ -207,9 +213,12 @@ int icuClass(UChar32 c) {
     return kMachine.classOf[gcb][pict ? 1 : 0][role];
 }
 
-constexpr std::uint8_t kBlank = 0x80;  // in the whitespace set (BMP table only)
+constexpr std::uint8_t kBlank = 0x80;      // in the whitespace set (BMP table only)
+constexpr std::uint8_t kSurrogate = 0x40;  // a surrogate unit (BMP table only)
 
-// Class (low six bits) and blank flag of every code point of a plane.
+// Class (low six bits), surrogate and blank flags of every code point of a
+// plane. (A lone surrogate is a plain character to the rules; one of a pair
+// is not.)
 std::unique_ptr<std::uint8_t[]> planeTable(UChar32 first) {
     auto t = std::make_unique<std::uint8_t[]>(0x10000);
     const NSCharacterSet& blanks = NSCharacterSet::whitespaceCharacterSet();
@@ -217,7 +226,8 @@ std::unique_ptr<std::uint8_t[]> planeTable(UChar32 first) {
         const int cls = icuClass(c);
         t[static_cast<std::size_t>(c - first)] = static_cast<std::uint8_t>(
             (cls < 0 ? kMachine.classOf[U_GCB_OTHER][0][kNoRole] : cls) |
-            (blanks.longCharacterIsMember(static_cast<char32_t>(c)) ? kBlank : 0));
+            (blanks.longCharacterIsMember(static_cast<char32_t>(c)) ? kBlank : 0) |
+            (U_IS_SURROGATE(c) ? kSurrogate : 0));
     }
     return t;
 }
@@ -274,17 +284,14 @@ TextSummary summarize(std::u16string_view text) {
     }
     const std::uint8_t* bmp = bmpTable();
 
-    NSInteger words = 0;
-    bool inWord = false, content = false;
-    for (char16_t u : text) {
-        if (u == u' ') {
-            inWord = false;
-        } else if (!inWord) {
-            inWord = true;
-            ++words;
-        }
-        content = content || !(bmp[u] & kBlank);
-    }
+    // A word begins at each unit other than a space that follows a space (or
+    // the start); a loop the compiler can vectorise.
+    const char16_t* t = text.data();
+    const std::size_t n = text.size();
+    NSInteger words = t[0] != u' ' ? 1 : 0;
+    for (std::size_t k = 1; k < n; ++k) words += (t[k] != u' ') & (t[k - 1] == u' ');
+    bool content = false;
+    for (std::size_t k = 0; k < n && !content; ++k) content = !(bmp[t[k]] & kBlank);
     s.words = words;
     s.startsInWord = text.front() != u' ';
     s.endsInWord = text.back() != u' ';
@@ -314,6 +321,14 @@ TextSummary summarize(std::u16string_view text) {
         std::uint8_t st = state[0];
         NSInteger begun = 0;
         while (i < end) {
+            // Most text is plain characters after a plain one: each begins a
+            // cluster and the state stays.
+            if (st == kPlainState) {
+                const std::size_t from = i;
+                while (i < end && (bmp[t[i]] & (0x3F | kSurrogate)) == kPlainClass) ++i;
+                begun += static_cast<NSInteger>(i - from);
+                if (i == end) break;
+            }
             const std::uint8_t v = kMachine.table[st][classAt(text, i, end, bmp)];
             begun += v >> 7;
             st = v & 0x7F;
