@@ -4,6 +4,7 @@
 #include <unicode/uset.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <memory>
@@ -199,18 +200,25 @@ const ConjunctSets& conjunctSets() {
     return sets;
 }
 
+// The class for the properties, or -1 when the combination is not modelled.
+int classFor(int gcb, bool pict, int role) {
+    if (gcb < 0 || gcb >= kBreakValues) gcb = U_GCB_OTHER;
+    return kMachine.classOf[gcb][pict ? 1 : 0][role];
+}
+
+int roleOf(UChar32 c) {
+    const ConjunctSets& sets = conjunctSets();
+    return uset_contains(sets.virama.get(), c)      ? kVirama
+           : uset_contains(sets.consonant.get(), c) ? kLinkingConsonant
+           : uset_contains(sets.extCccZwj.get(), c) ? kExtCccZwj
+                                                    : kNoRole;
+}
+
 // The class of a code point (a lone surrogate is one to the rules), or -1
 // when its properties are a combination the machine does not model.
 int icuClass(UChar32 c) {
-    int gcb = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
-    if (gcb < 0 || gcb >= kBreakValues) gcb = U_GCB_OTHER;
-    const bool pict = u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) != 0;
-    const ConjunctSets& sets = conjunctSets();
-    const int role = uset_contains(sets.virama.get(), c)      ? kVirama
-                     : uset_contains(sets.consonant.get(), c) ? kLinkingConsonant
-                     : uset_contains(sets.extCccZwj.get(), c) ? kExtCccZwj
-                                                              : kNoRole;
-    return kMachine.classOf[gcb][pict ? 1 : 0][role];
+    return classFor(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK),
+                    u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) != 0, roleOf(c));
 }
 
 constexpr std::uint8_t kBlank = 0x80;      // in the whitespace set (BMP table only)
@@ -218,14 +226,32 @@ constexpr std::uint8_t kSurrogate = 0x40;  // a surrogate unit (BMP table only)
 
 // Class (low six bits), surrogate and blank flags of every code point of a
 // plane. (A lone surrogate is a plain character to the rules; one of a pair
-// is not.)
+// is not.) The conjunct roles come from the sets' ranges, the rest from
+// ICU's property lookups.
 std::unique_ptr<std::uint8_t[]> planeTable(UChar32 first) {
+    auto role = std::make_unique<std::uint8_t[]>(0x10000);  // kNoRole
+    auto mark = [&](const USet* set, Role r) {
+        for (int32_t i = 0, n = uset_getItemCount(set); i < n; ++i) {
+            UChar32 start = 0, end = 0;
+            UErrorCode status = U_ZERO_ERROR;
+            if (uset_getItem(set, i, &start, &end, nullptr, 0, &status) != 0) continue;  // a string, not a range
+            for (UChar32 c = std::max(start, first); c <= std::min(end, first + 0xFFFF); ++c)
+                role[static_cast<std::size_t>(c - first)] = r;
+        }
+    };
+    const ConjunctSets& sets = conjunctSets();
+    mark(sets.extCccZwj.get(), kExtCccZwj);  // then the sets that take precedence over it
+    mark(sets.consonant.get(), kLinkingConsonant);
+    mark(sets.virama.get(), kVirama);
+
     auto t = std::make_unique<std::uint8_t[]>(0x10000);
     const NSCharacterSet& blanks = NSCharacterSet::whitespaceCharacterSet();
     for (UChar32 c = first; c < first + 0x10000; ++c) {
-        const int cls = icuClass(c);
+        const int cls = classFor(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK),
+                                 u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) != 0,
+                                 role[static_cast<std::size_t>(c - first)]);
         t[static_cast<std::size_t>(c - first)] = static_cast<std::uint8_t>(
-            (cls < 0 ? kMachine.classOf[U_GCB_OTHER][0][kNoRole] : cls) |
+            (cls < 0 ? kPlainClass : cls) |
             (blanks.longCharacterIsMember(static_cast<char32_t>(c)) ? kBlank : 0) |
             (U_IS_SURROGATE(c) ? kSurrogate : 0));
     }
@@ -245,7 +271,7 @@ int supplementaryClass(char32_t c) {
         return plane1[c - 0x10000] & 0x3F;
     }
     const int cls = icuClass(static_cast<UChar32>(c));
-    return cls < 0 ? kMachine.classOf[U_GCB_OTHER][0][kNoRole] : cls;
+    return cls < 0 ? kPlainClass : cls;
 }
 
 int classOfCodePoint(char32_t c, const std::uint8_t* bmp) { return c < 0x10000 ? (bmp[c] & 0x3F) : supplementaryClass(c); }
