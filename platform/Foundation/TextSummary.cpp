@@ -57,7 +57,7 @@ struct Char {
 
 constexpr bool exists(Char c) {
     switch (c.role) {
-    case kNoRole: return c.gcb != U_GCB_ZWJ;  // the joiner is in $ExtCccZwj
+    case kNoRole: return c.gcb != U_GCB_ZWJ && (!c.pict || c.gcb == U_GCB_OTHER);  // the joiner is in $ExtCccZwj
     case kLinkingConsonant: return c.gcb == U_GCB_OTHER && !c.pict;
     case kVirama: return c.gcb == U_GCB_EXTEND && !c.pict;
     case kExtCccZwj: return (c.gcb == U_GCB_EXTEND || c.gcb == U_GCB_ZWJ) && !c.pict;
@@ -289,12 +289,18 @@ int classAt(std::u16string_view text, std::size_t& i, std::size_t end, const std
     return bmp[u] & 0x3F;
 }
 
-void setCounts(TextSummary& s, const std::array<NSInteger, kGraphemeStates>& counts) {
+static_assert(kGraphemeStates <= 32, "a state must fit in five bits");
+
+std::uint8_t exitOf(const TextSummary& s, std::size_t e) { return s.grapheme[e] & 0x1F; }
+NSInteger countFrom(const TextSummary& s, std::size_t e) { return s.graphemeBase + (s.grapheme[e] >> 5) - 2; }
+
+void setTable(TextSummary& s, const std::array<std::uint8_t, kGraphemeStates>& exits,
+              const std::array<NSInteger, kGraphemeStates>& counts) {
     s.graphemeBase = counts[0];
-    for (int e = 0; e < kGraphemeStates; ++e) {
-        const NSInteger d = counts[static_cast<std::size_t>(e)] - counts[0];
+    for (std::size_t e = 0; e < kGraphemeStates; ++e) {
+        const NSInteger d = counts[e] - counts[0];
         assert(d >= -2 && d <= 2);
-        s.graphemeDelta[static_cast<std::size_t>(e)] = static_cast<std::int8_t>(d);
+        s.grapheme[e] = static_cast<std::uint8_t>(exits[e] | ((d + 2) << 5));
     }
 }
 
@@ -305,7 +311,9 @@ bool modelsCharacter(char32_t c) { return c <= 0x10FFFF && icuClass(static_cast<
 TextSummary summarize(std::u16string_view text) {
     TextSummary s;
     if (text.empty()) {
-        for (int e = 0; e < kGraphemeStates; ++e) s.graphemeExit[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e);
+        std::array<std::uint8_t, kGraphemeStates> same;
+        for (std::size_t e = 0; e < kGraphemeStates; ++e) same[e] = static_cast<std::uint8_t>(e);
+        setTable(s, same, {});
         return s;
     }
     const std::uint8_t* bmp = bmpTable();
@@ -364,8 +372,7 @@ TextSummary summarize(std::u16string_view text) {
             counts[e] += begun;
         }
     }
-    s.graphemeExit = state;
-    setCounts(s, counts);
+    setTable(s, state, counts);
     return s;
 }
 
@@ -390,20 +397,21 @@ TextSummary join(const TextSummary& left, const TextSummary& right) {
         seam = classOfCodePoint(right.headTrail, bmp);
     }
 
-    std::array<NSInteger, kGraphemeStates> counts{};
+    std::array<std::uint8_t, kGraphemeStates> exits;
+    std::array<NSInteger, kGraphemeStates> counts;
     for (std::size_t e = 0; e < kGraphemeStates; ++e) {
-        std::uint8_t st = left.graphemeExit[e];
-        NSInteger n = left.graphemeBase + left.graphemeDelta[e];
+        std::uint8_t st = exitOf(left, e);
+        NSInteger n = countFrom(left, e);
         if (seam >= 0) {
             const std::uint8_t v = kMachine.table[st][seam];
             n += v >> 7;
             st = v & 0x7F;
         }
-        n += right.graphemeBase + right.graphemeDelta[st];
-        s.graphemeExit[e] = right.graphemeExit[st];
+        n += countFrom(right, st);
+        exits[e] = exitOf(right, st);
         counts[e] = n;
     }
-    setCounts(s, counts);
+    setTable(s, exits, counts);
     return s;
 }
 
@@ -416,8 +424,8 @@ NSInteger graphemeCount(const TextSummary& s) {
         n += v >> 7;
         st = v & 0x7F;
     }
-    n += s.graphemeBase + s.graphemeDelta[st];
-    st = s.graphemeExit[st];
+    n += countFrom(s, st);
+    st = exitOf(s, st);
     if (s.tailLead) n += kMachine.table[st][classOfCodePoint(s.tailLead, bmp)] >> 7;
     return n;
 }
