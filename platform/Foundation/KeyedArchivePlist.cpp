@@ -263,12 +263,15 @@ std::vector<std::uint8_t> writeBinaryPlist(const PlistValue& root) {
             out.insert(out.end(), node.scalar.begin(), node.scalar.end());
             const bool ascii = node.value->textAscii;
             node.value->textSource([&out, ascii](std::u16string_view piece) {
+                const std::size_t at = out.size();
+                out.resize(at + piece.size() * (ascii ? 1 : 2));  // within the reserved size
+                std::uint8_t* p = out.data() + at;
                 if (ascii) {
-                    for (char16_t c : piece) out.push_back(static_cast<std::uint8_t>(c));
+                    for (char16_t c : piece) *p++ = static_cast<std::uint8_t>(c);
                 } else {
                     for (char16_t c : piece) {
-                        out.push_back(static_cast<std::uint8_t>(c >> 8));
-                        out.push_back(static_cast<std::uint8_t>(c & 0xFF));
+                        *p++ = static_cast<std::uint8_t>(c >> 8);
+                        *p++ = static_cast<std::uint8_t>(c & 0xFF);
                     }
                 }
             });
