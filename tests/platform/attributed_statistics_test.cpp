@@ -12,6 +12,8 @@
 #include "platform/Foundation/NSCharacterSet.h"
 #include "platform/Foundation/NSStringExtras.h"
 #include "platform/Foundation/TextSummary.h"
+#include "platform/UIKit/UITextView.h"
+#include "tests/support/ui_screens_fixture.h"
 
 namespace {
 
@@ -174,6 +176,53 @@ TEST(AttributedStatistics, EveryCodePointIsModelled) {
       ASSERT_FALSE(blanks.longCharacterIsMember(c)) << std::uint32_t(c);
     }
   }
+}
+
+// What an editor reads after each change the user makes in a text view: the
+// statistics of its attributed text, which must be those of its plain text.
+struct Counter : NSObject, UITextViewDelegate {
+  std::vector<std::tuple<NSInteger, NSInteger, bool>> fromTree, fromText;
+  void textViewDidChange_(UITextView* view) override {
+    const NSAttributedString text = view->attributedText();
+    fromTree.emplace_back(text.graphemeCount(), text.spaceSeparatedWordCount(), text.hasNonWhitespace());
+    const NSString plain = view->text();
+    fromText.emplace_back(pw::graphemeCount(plain), wordsByScan(plain), contentByScan(plain));
+  }
+};
+
+class TextViewStatistics : public pw::testing::UIScreensTest {};
+
+TEST_F(TextViewStatistics, FollowWhatTheUserTypesDeletesAndReplaces) {
+  auto window = keyWindow();
+  auto view = std::make_shared<UITextView>(CGRectMake(0, 0, 300, 400));
+  window->addSubview(view);
+  auto counter = std::make_shared<Counter>();
+  view->setDelegate(counter);
+  std::mt19937 rng(5);
+  view->setText(randomSpecialText(rng, 2500));  // a document over several chunks
+  for (int step = 0; step < 300; ++step) {
+    const NSInteger length = view->attributedText().length();
+    switch (rng() % 4) {
+      case 0:
+        view->userSelect({NSInteger(rng() % std::uint32_t(length + 1)), 0});
+        view->userType(randomSpecialText(rng, 1 + rng() % 3));
+        break;
+      case 1:
+        view->userDeleteBackward(1 + int(rng() % 3));  // whole clusters
+        break;
+      case 2: {
+        const NSInteger at = NSInteger(rng() % std::uint32_t(length + 1));
+        view->userReplace({at, NSInteger(rng() % 40)}, randomSpecialText(rng, rng() % 3));
+        break;
+      }
+      default:
+        view->userType(u" ");
+        break;
+    }
+  }
+  ASSERT_GT(counter->fromTree.size(), 250u);
+  EXPECT_EQ(counter->fromTree, counter->fromText);
+  EXPECT_EQ(pw::attributedTextInvariantViolation(view->attributedText()), "");
 }
 
 TEST(AttributedStatistics, CountsOfSmallTexts) {
