@@ -1020,6 +1020,11 @@ NSAttributedString AttributedTextBuilder::build() {
   return Access::make(std::move(root));
 }
 
+bool isASCII(const NSAttributedString& text) {
+  const NodePtr& root = Access::root(text);
+  return !root || root->stats.ascii;
+}
+
 void forEachTextChunk(const NSAttributedString& text, const std::function<void(std::u16string_view)>& visit) {
   forEachLeaf(Access::root(text).get(), [&](const Leaf& leaf) { visit(*leaf.text); });
 }

@@ -229,6 +229,8 @@ class AttributedTextBuilder {
   std::unique_ptr<State> state_;
 };
 
+// Whether every unit of the text is below 0x80 (kept in the tree: O(1)).
+bool isASCII(const NSAttributedString& text);
 // Visits the text chunk by chunk, in order, without copying it.
 void forEachTextChunk(const NSAttributedString& text, const std::function<void(std::u16string_view)>& visit);
 // Visits the attribute runs as stored, in order: neighbours may have equal

@@ -103,14 +103,9 @@ public:
         Entries e;
         e.reserve(4);
 
-        char16_t bits = 0;  // every unit or-ed: ASCII when below 0x80
-        pw::forEachTextChunk(s, [&bits](std::u16string_view chunk) {
-            for (char16_t c : chunk) bits = static_cast<char16_t>(bits | c);
-        });
-        const bool ascii = bits < 0x80;
         const std::uint64_t str = reserve();
         set(str, {{u"$class", classRef(kMutableString)},
-                  {u"NS.string", PlistValue::makeText(static_cast<std::size_t>(s.length()), ascii,
+                  {u"NS.string", PlistValue::makeText(static_cast<std::size_t>(s.length()), pw::isASCII(s),
                                                       [&s](const std::function<void(std::u16string_view)>& piece) {
                                                           pw::forEachTextChunk(s, piece);
                                                       })}});

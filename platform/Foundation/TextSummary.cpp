@@ -323,7 +323,12 @@ TextSummary summarize(std::u16string_view text) {
     const char16_t* t = text.data();
     const std::size_t n = text.size();
     NSInteger words = t[0] != u' ' ? 1 : 0;
-    for (std::size_t k = 1; k < n; ++k) words += (t[k] != u' ') & (t[k - 1] == u' ');
+    char16_t bits = t[0];
+    for (std::size_t k = 1; k < n; ++k) {
+        words += (t[k] != u' ') & (t[k - 1] == u' ');
+        bits = static_cast<char16_t>(bits | t[k]);
+    }
+    s.ascii = bits < 0x80;
     bool content = false;
     for (std::size_t k = 0; k < n && !content; ++k) content = !(bmp[t[k]] & kBlank);
     s.words = words;
@@ -382,6 +387,7 @@ TextSummary join(const TextSummary& left, const TextSummary& right) {
     s.startsInWord = left.startsInWord;
     s.endsInWord = right.endsInWord;
     s.nonWhitespace = left.nonWhitespace || right.nonWhitespace;
+    s.ascii = left.ascii && right.ascii;
     s.headTrail = left.headTrail;
     s.tailLead = right.tailLead;
 

@@ -52,6 +52,7 @@ struct TextSummary {
     bool startsInWord = false;
     bool endsInWord = false;
     bool nonWhitespace = false;
+    bool ascii = true;  // every unit below 0x80
 
     friend bool operator==(const TextSummary&, const TextSummary&) = default;
 };
