@@ -17,7 +17,8 @@
 
 namespace {
 
-// The editor's counts over the whole text, as it makes them today.
+// The counts over the whole plain text, as the editor makes them from text()
+// (copies of its scans).
 NSInteger wordsByScan(std::u16string_view text) {
   NSInteger words = 0;
   bool inWord = false;
