@@ -1,6 +1,7 @@
 #include "platform/Foundation/KeyedArchivePlist.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <unordered_map>
 
@@ -43,6 +44,14 @@ PlistValue PlistValue::makeString(NSString v) {
     p.string = std::move(v);
     return p;
 }
+PlistValue PlistValue::makeText(std::size_t length, bool ascii, TextSource source) {
+    PlistValue p;
+    p.kind = Kind::String;
+    p.textSource = std::move(source);
+    p.textLength = length;
+    p.textAscii = ascii;
+    return p;
+}
 PlistValue PlistValue::makeData(std::vector<std::uint8_t> v) {
     PlistValue p;
     p.kind = Kind::Data;
@@ -73,28 +82,48 @@ unsigned byteCount(std::uint64_t v) {
     return 8;
 }
 
-void appendBE(std::string& out, std::uint64_t v, unsigned width) {
-    for (unsigned i = width; i-- > 0;) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+// The output is a std::string for the small scalars (they are looked up by
+// their bytes) and the final byte vector for the whole file.
+template <class Out>
+void appendBE(Out& out, std::uint64_t v, unsigned width) {
+    for (unsigned i = width; i-- > 0;) out.push_back(static_cast<typename Out::value_type>((v >> (8 * i)) & 0xFF));
 }
 
-void appendInt(std::string& out, std::int64_t v) {
+template <class Out>
+void appendInt(Out& out, std::int64_t v) {
+    using T = typename Out::value_type;
     if (v < 0) {
-        out.push_back(static_cast<char>(0x13));
+        out.push_back(static_cast<T>(0x13));
         appendBE(out, static_cast<std::uint64_t>(v), 8);
         return;
     }
     const unsigned w = byteCount(static_cast<std::uint64_t>(v));
-    out.push_back(static_cast<char>(0x10 | std::countr_zero(w)));
+    out.push_back(static_cast<T>(0x10 | std::countr_zero(w)));
     appendBE(out, static_cast<std::uint64_t>(v), w);
 }
 
-void appendMarkerAndLength(std::string& out, std::uint8_t high, std::uint64_t count) {
+template <class Out>
+void appendMarkerAndLength(Out& out, std::uint8_t high, std::uint64_t count) {
+    using T = typename Out::value_type;
     if (count < 15) {
-        out.push_back(static_cast<char>(high | count));
+        out.push_back(static_cast<T>(high | count));
     } else {
-        out.push_back(static_cast<char>(high | 0x0F));
+        out.push_back(static_cast<T>(high | 0x0F));
         appendInt(out, static_cast<std::int64_t>(count));
     }
+}
+
+std::string markerAndLength(std::uint8_t high, std::uint64_t count) {
+    std::string out;
+    appendMarkerAndLength(out, high, count);
+    return out;
+}
+
+NSString textOf(const PlistValue& v) {
+    NSString text;
+    text.reserve(v.textLength);
+    v.textSource([&text](std::u16string_view piece) { text.append(piece); });
+    return text;
 }
 
 // Bytes of a scalar object; they don't depend on the reference width.
@@ -141,18 +170,20 @@ std::string encodeScalar(const PlistValue& v) {
     return out;
 }
 
+// Long texts and data are not worth a lookup (a document's text is one).
+constexpr std::size_t kLongestLookedUp = 256;
+
 struct Flattener {
     struct Node {
-        const PlistValue* value;
-        std::string scalar;                 // encoded bytes for scalars
+        const PlistValue* value;            // a container, or a text given by its source
+        std::string scalar;                 // encoded bytes for scalars; a source text's marker and length
         std::vector<std::uint64_t> refs;    // containers: children (dict: keys, then values)
     };
     std::vector<Node> nodes;
     std::unordered_map<std::string, std::uint64_t> unique;
 
     std::uint64_t scalar(std::string bytes) {
-        // Long texts and data are not worth a lookup (a document's text is one).
-        if (bytes.size() > 256) {
+        if (bytes.size() > kLongestLookedUp) {
             nodes.push_back(Node{nullptr, std::move(bytes), {}});
             return nodes.size() - 1;
         }
@@ -161,7 +192,18 @@ struct Flattener {
         return it->second;
     }
 
+    // A text given by its source: written from it when long, else made into
+    // a string and looked up like any other.
+    std::uint64_t text(const PlistValue& v) {
+        std::string head = markerAndLength(v.textAscii ? 0x50 : 0x60, v.textLength);
+        if (head.size() + v.textLength * (v.textAscii ? 1 : 2) <= kLongestLookedUp)
+            return scalar(encodeScalar(PlistValue::makeString(textOf(v))));
+        nodes.push_back(Node{&v, std::move(head), {}});
+        return nodes.size() - 1;
+    }
+
     std::uint64_t add(const PlistValue& v) {
+        if (v.kind == PlistValue::Kind::String && v.textSource) return text(v);
         if (v.kind != PlistValue::Kind::Array && v.kind != PlistValue::Kind::Dict) return scalar(encodeScalar(v));
         const std::uint64_t index = nodes.size();
         nodes.push_back(Node{&v, {}, {}});
@@ -179,6 +221,8 @@ struct Flattener {
     }
 };
 
+bool isSourceText(const Flattener::Node& node) { return node.value && node.value->kind == PlistValue::Kind::String; }
+
 }  // namespace
 
 std::vector<std::uint8_t> writeBinaryPlist(const PlistValue& root) {
@@ -187,29 +231,65 @@ std::vector<std::uint8_t> writeBinaryPlist(const PlistValue& root) {
     const std::uint64_t numObjects = flat.nodes.size();
     const unsigned refSize = byteCount(numObjects);
 
-    std::string out = "bplist00";
+    // The size of the whole file first, so that it is written into one buffer
+    // that never grows.
+    std::uint64_t offsetTableOffset = 8;
+    for (const Flattener::Node& node : flat.nodes) {
+        if (!node.value) {
+            offsetTableOffset += node.scalar.size();
+        } else if (isSourceText(node)) {
+            offsetTableOffset += node.scalar.size() + node.value->textLength * (node.value->textAscii ? 1 : 2);
+        } else {
+            const bool isDict = node.value->kind == PlistValue::Kind::Dict;
+            offsetTableOffset += markerAndLength(isDict ? 0xD0 : 0xA0, isDict ? node.refs.size() / 2 : node.refs.size()).size() +
+                                 node.refs.size() * refSize;
+        }
+    }
+    const unsigned offsetIntSize = byteCount(offsetTableOffset);
+
+    std::vector<std::uint8_t> out;
+    out.reserve(offsetTableOffset + numObjects * offsetIntSize + 32);
+    const char header[] = "bplist00";
+    out.insert(out.end(), header, header + 8);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(numObjects);
     for (const Flattener::Node& node : flat.nodes) {
         offsets.push_back(out.size());
         if (!node.value) {
-            out += node.scalar;
+            out.insert(out.end(), node.scalar.begin(), node.scalar.end());
+            continue;
+        }
+        if (isSourceText(node)) {
+            out.insert(out.end(), node.scalar.begin(), node.scalar.end());
+            const bool ascii = node.value->textAscii;
+            node.value->textSource([&out, ascii](std::u16string_view piece) {
+                const std::size_t at = out.size();
+                out.resize(at + piece.size() * (ascii ? 1 : 2));  // within the reserved size
+                std::uint8_t* p = out.data() + at;
+                if (ascii) {
+                    for (char16_t c : piece) *p++ = static_cast<std::uint8_t>(c);
+                } else {
+                    for (char16_t c : piece) {
+                        *p++ = static_cast<std::uint8_t>(c >> 8);
+                        *p++ = static_cast<std::uint8_t>(c & 0xFF);
+                    }
+                }
+            });
             continue;
         }
         const bool isDict = node.value->kind == PlistValue::Kind::Dict;
         appendMarkerAndLength(out, isDict ? 0xD0 : 0xA0, isDict ? node.refs.size() / 2 : node.refs.size());
         for (std::uint64_t r : node.refs) appendBE(out, r, refSize);
     }
-    const std::uint64_t offsetTableOffset = out.size();
-    const unsigned offsetIntSize = byteCount(offsetTableOffset);
+    assert(out.size() == offsetTableOffset);
     for (std::uint64_t o : offsets) appendBE(out, o, offsetIntSize);
-    out.append(6, '\0');  // 5 unused bytes and the sort version
-    out.push_back(static_cast<char>(offsetIntSize));
-    out.push_back(static_cast<char>(refSize));
+    out.insert(out.end(), 6, 0);  // 5 unused bytes and the sort version
+    out.push_back(static_cast<std::uint8_t>(offsetIntSize));
+    out.push_back(static_cast<std::uint8_t>(refSize));
     appendBE(out, numObjects, 8);
     appendBE(out, 0, 8);  // the root is object 0
     appendBE(out, offsetTableOffset, 8);
-    return std::vector<std::uint8_t>(out.begin(), out.end());
+    return out;
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -281,7 +361,24 @@ bool PlistReader::readLength(std::size_t& pos, unsigned low, std::uint64_t& out,
     return true;
 }
 
-std::optional<PlistObject> PlistReader::object(std::uint64_t ref, std::string* why) {
+std::optional<PlistObject> PlistReader::object(std::uint64_t ref, std::string* why) { return decode(ref, why, false); }
+
+std::optional<PlistObject> PlistReader::objectKeepingText(std::uint64_t ref, std::string* why) {
+    return decode(ref, why, true);
+}
+
+void PlistReader::copyKeptText(const PlistObject& text, std::size_t from, std::size_t count, char16_t* out) {
+    const std::uint8_t* p = text.data.data();
+    if (text.wideText) {
+        p += 2 * from;
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<char16_t>((p[2 * i] << 8) | p[2 * i + 1]);
+    } else {
+        p += from;
+        for (std::size_t i = 0; i < count; ++i) out[i] = p[i];
+    }
+}
+
+std::optional<PlistObject> PlistReader::decode(std::uint64_t ref, std::string* why, bool keepText) {
     if (ref >= numObjects_) return fail(why, "object reference out of range"), std::nullopt;
     std::uint64_t off = 0;
     readUInt(offsetTableOffset_ + ref * offsetIntSize_, offsetIntSize_, off);
@@ -345,6 +442,15 @@ std::optional<PlistObject> PlistReader::object(std::uint64_t ref, std::string* w
         if ((marker >> 4) == 0x4) {
             o.kind = PlistObject::Kind::Data;
             o.data = bytes_.subspan(pos, n);
+        } else if (keepText) {
+            o.kind = PlistObject::Kind::String;
+            o.textKept = true;
+            o.wideText = (marker >> 4) == 0x6;
+            o.data = bytes_.subspan(pos, n * unit);
+            if (!o.wideText) {
+                for (std::size_t i = 0; i < n; ++i)
+                    if (bytes_[pos + i] >= 0x80) return fail(why, "non-ASCII byte in ASCII string"), std::nullopt;
+            }
         } else if ((marker >> 4) == 0x5) {
             o.kind = PlistObject::Kind::String;
             o.string.resize(n);

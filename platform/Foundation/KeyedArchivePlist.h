@@ -6,7 +6,9 @@
 // values and each array's elements; reference and offset widths are the
 // smallest that fit. Reals keep the width they were given (an archived float
 // stays 4 bytes, a double 8), text that is not pure ASCII is written as
-// UTF-16BE. Equal short strings, numbers, data and UIDs are written once.
+// UTF-16BE. Equal short strings, numbers, data and UIDs are written once. A
+// long text can be given as a source of pieces instead of a string, and is
+// then written from them without a copy (makeText).
 //
 // Reading is lazy and strict: `PlistReader::open` checks the header, trailer
 // and offset table; `object(ref)` decodes one object and validates its bytes.
@@ -14,6 +16,7 @@
 // hostile file allocates more than the file's own size allows.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,6 +43,13 @@ struct PlistValue {
     std::vector<std::uint8_t> data;                       // Data
     std::vector<PlistValue> array;                        // Array
     std::vector<std::pair<NSString, PlistValue>> dict;    // Dict (string keys, in order)
+    // String given by makeText: the source calls its argument with the
+    // text's pieces in order; textLength units in all, textAscii when every
+    // unit is below 0x80. `string` is then unused.
+    using TextSource = std::function<void(const std::function<void(std::u16string_view)>&)>;
+    TextSource textSource;
+    std::size_t textLength = 0;
+    bool textAscii = true;
 
     static PlistValue makeBool(bool v);
     static PlistValue makeInt(std::int64_t v);
@@ -47,6 +57,9 @@ struct PlistValue {
     static PlistValue makeFloat(float v);
     static PlistValue makeUid(std::uint64_t v);
     static PlistValue makeString(NSString v);
+    // A string written the same as makeString of the source's text would be
+    // (the bytes are equal), read from the source only while writing.
+    static PlistValue makeText(std::size_t length, bool ascii, TextSource source);
     static PlistValue makeData(std::vector<std::uint8_t> v);
     static PlistValue makeArray(std::vector<PlistValue> v = {});
     static PlistValue makeDict(std::vector<std::pair<NSString, PlistValue>> v = {});
@@ -69,7 +82,13 @@ struct PlistObject {
     NSString string;
     std::span<const std::uint8_t> data;  // points into the reader's buffer
     std::vector<std::uint64_t> refs;     // Array: elements; Dict: keys then values
+    // A String read by objectKeepingText: `string` stays empty and `data`
+    // views the units in the file, one byte each (ASCII) or two big-endian
+    // bytes each when wideText.
+    bool textKept = false;
+    bool wideText = false;
     std::size_t count() const { return kind == Kind::Dict ? refs.size() / 2 : refs.size(); }
+    std::size_t keptTextLength() const { return wideText ? data.size() / 2 : data.size(); }
 };
 
 class PlistReader {
@@ -85,8 +104,15 @@ public:
     // bytes out of range, an unknown marker or a malformed value, or when the
     // total work of this reader passes its budget.
     std::optional<PlistObject> object(std::uint64_t ref, std::string* why);
+    // The same, with the same checks and cost to the budget, except that a
+    // string's units are left in the file (see PlistObject::textKept): a long
+    // text can then be decoded straight to where it goes.
+    std::optional<PlistObject> objectKeepingText(std::uint64_t ref, std::string* why);
+    // Decodes units [from, from + count) of a kept text into `out`.
+    static void copyKeptText(const PlistObject& text, std::size_t from, std::size_t count, char16_t* out);
 
 private:
+    std::optional<PlistObject> decode(std::uint64_t ref, std::string* why, bool keepText);
     PlistReader() = default;
     bool readUInt(std::size_t pos, unsigned width, std::uint64_t& out) const;
     bool readLength(std::size_t& pos, unsigned low, std::uint64_t& out, std::string* why) const;

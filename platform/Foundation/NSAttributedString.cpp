@@ -1,9 +1,13 @@
 #include "platform/Foundation/NSAttributedString.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/Foundation/TextSummary.h"
 
 // ---- NSAttributes -----------------------------------------------------------
 
@@ -122,9 +126,12 @@ void NSAttributes::addAll(const NSAttributes& other) {
 //
 // An AVL tree whose leaves hold chunks of text with their attribute runs (the
 // runs of a leaf cover its text exactly, adjacent runs differ). Inner nodes
-// hold only their two children, the total length and the height. Nodes are
-// never changed once built; an edit builds new nodes along the path it
-// touches and shares the rest.
+// hold their two children, the total length and the height. Every node also
+// carries the summary of its text (word count, blanks, grapheme clusters;
+// see TextSummary.h), made from its children's when it is built, so that the
+// counts of any string or snapshot are read at the root. Nodes are never
+// changed once built; an edit builds new nodes along the path it touches and
+// shares the rest.
 
 namespace pw::attributed {
 
@@ -138,6 +145,7 @@ struct Run {
 struct Node {
   NSInteger length = 0;
   int height = 0;  // 0 for a leaf
+  pw::text::TextSummary stats;
 };
 
 struct Inner : Node {
@@ -229,6 +237,7 @@ NodePtr makeInner(NodePtr l, NodePtr r) {
   auto n = std::make_shared<Inner>();
   n->length = l->length + r->length;
   n->height = std::max(l->height, r->height) + 1;
+  n->stats = pw::text::join(l->stats, r->stats);
   n->left = std::move(l);
   n->right = std::move(r);
   return n;
@@ -267,9 +276,13 @@ NodePtr join(NodePtr a, NodePtr b) {
   return makeInner(std::move(a), std::move(b));
 }
 
-NodePtr makeLeaf(std::shared_ptr<const NSString> text, std::vector<Run> runs) {
+// A leaf over the text with the given runs; `stats` is the text's summary
+// when already known (the same text with other attributes).
+NodePtr makeLeaf(std::shared_ptr<const NSString> text, std::vector<Run> runs,
+                 const pw::text::TextSummary* stats = nullptr) {
   auto leaf = std::make_shared<Leaf>();
   leaf->length = NSInteger(text->size());
+  leaf->stats = stats ? *stats : pw::text::summarize(*text);
   leaf->text = std::move(text);
   leaf->runs = std::move(runs);
   return leaf;
@@ -420,12 +433,65 @@ NodePtr mapAttributes(const NodePtr& n, NSInteger a, NSInteger b, Fn& fn) {
       c.appendRun(e - me, r.attrs);
     }
     if (!changed) return n;
-    return makeLeaf(leaf.text, std::move(c.runs));
+    return makeLeaf(leaf.text, std::move(c.runs), &leaf.stats);
   }
   const Inner* in = asInner(n.get());
   NSInteger ll = in->left->length;
   NodePtr l = mapAttributes(in->left, a, b, fn);
   NodePtr r = mapAttributes(in->right, a - ll, b - ll, fn);
+  if (l == in->left && r == in->right) return n;
+  return makeInner(std::move(l), std::move(r));
+}
+
+// The same over many ranges at once: `ranges` are sorted, disjoint, not empty,
+// and each meets the node, which starts at `base`. Each leaf they touch is
+// rebuilt once, whatever the number of ranges in it.
+template <class Fn>
+NodePtr mapAttributesInRanges(const NodePtr& n, NSInteger base, std::span<const NSRange> ranges, Fn& fn) {
+  if (isLeaf(n.get())) {
+    const Leaf& leaf = *asLeaf(n.get());
+    Content c;
+    bool changed = false;
+    NSInteger pos = base;
+    std::size_t k = 0;
+    for (const Run& r : leaf.runs) {
+      const NSInteger end = pos + r.length;
+      NSInteger at = pos;
+      pos = end;
+      while (at < end) {
+        while (k < ranges.size() && NSMaxRange(ranges[k]) <= at) ++k;
+        if (k == ranges.size() || ranges[k].location >= end) {
+          c.appendRun(end - at, r.attrs);
+          break;
+        }
+        if (ranges[k].location > at) {
+          c.appendRun(ranges[k].location - at, r.attrs);
+          at = ranges[k].location;
+        }
+        const NSInteger covered = std::min(end, NSMaxRange(ranges[k]));
+        AttrPtr mapped = fn(r.attrs);
+        if (mapped != r.attrs) changed = true;
+        c.appendRun(covered - at, mapped);
+        at = covered;
+      }
+    }
+    if (!changed) return n;
+    return makeLeaf(leaf.text, std::move(c.runs), &leaf.stats);
+  }
+  const Inner* in = asInner(n.get());
+  const NSInteger mid = base + in->left->length;
+  // Ranges that start before the middle meet the left child; those that end
+  // after it meet the right one (a range across the middle meets both).
+  const auto leftEnd = std::partition_point(ranges.begin(), ranges.end(),
+                                            [mid](const NSRange& r) { return r.location < mid; });
+  const auto rightBegin = std::partition_point(ranges.begin(), ranges.end(),
+                                               [mid](const NSRange& r) { return NSMaxRange(r) <= mid; });
+  NodePtr l = leftEnd == ranges.begin()
+                  ? in->left
+                  : mapAttributesInRanges(in->left, base, std::span<const NSRange>(ranges.begin(), leftEnd), fn);
+  NodePtr r = rightBegin == ranges.end()
+                  ? in->right
+                  : mapAttributesInRanges(in->right, mid, std::span<const NSRange>(rightBegin, ranges.end()), fn);
   if (l == in->left && r == in->right) return n;
   return makeInner(std::move(l), std::move(r));
 }
@@ -806,3 +872,214 @@ void NSMutableAttributedString::removeAttribute(NSAttributedStringKey key, NSRan
   Mapper fn([&](NSAttributes& a) { a.remove(key); });
   root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
 }
+
+void NSMutableAttributedString::addAttributeInRanges(NSAttributedStringKey key, const NSAttributeValue& value,
+                                                     std::span<const NSRange> ranges) {
+  if (!valueFitsKey(key, value)) return;
+  // With one value for every range, applying them in turn gives the value
+  // over their union: the ranges are clamped, sorted and merged first.
+  const NSInteger len = length();
+  std::vector<NSRange> merged;
+  merged.reserve(ranges.size());
+  for (NSRange r : ranges) {
+    NSRange c = clampRange(r, len);
+    if (c.length > 0) merged.push_back(c);
+  }
+  if (merged.empty()) return;
+  std::sort(merged.begin(), merged.end(),
+            [](const NSRange& a, const NSRange& b) { return a.location < b.location; });
+  std::size_t out = 0;
+  for (std::size_t i = 1; i < merged.size(); ++i) {
+    NSRange& last = merged[out];
+    if (merged[i].location <= NSMaxRange(last)) {
+      last.length = std::max(NSMaxRange(last), NSMaxRange(merged[i])) - last.location;
+    } else {
+      merged[++out] = merged[i];
+    }
+  }
+  merged.resize(out + 1);
+  Mapper fn([&](NSAttributes& a) { a.set(key, value); });
+  root_ = mapAttributesInRanges(root_, 0, merged, fn);
+}
+
+// ---- statistics ---------------------------------------------------------------
+
+NSInteger NSAttributedString::spaceSeparatedWordCount() const {
+  return root_ ? pw::text::spaceSeparatedWordCount(root_->stats) : 0;
+}
+
+NSInteger NSAttributedString::graphemeCount() const { return root_ ? pw::text::graphemeCount(root_->stats) : 0; }
+
+bool NSAttributedString::hasNonWhitespace() const { return root_ && pw::text::hasNonWhitespace(root_->stats); }
+
+// ---- the platform's own helpers ---------------------------------------------------
+
+namespace pw::attributed {
+
+struct Access {
+  static const NodePtr& root(const NSAttributedString& s) { return s.root_; }
+  static NSAttributedString make(NodePtr root) { return NSAttributedString(std::move(root)); }
+};
+
+}  // namespace pw::attributed
+
+namespace pw {
+
+namespace {
+
+using attributed::Access;
+
+template <class Fn>
+void forEachLeaf(const Node* n, const Fn& fn) {
+  if (!n) return;
+  std::vector<const Node*> stack{n};
+  while (!stack.empty()) {
+    const Node* top = stack.back();
+    stack.pop_back();
+    if (isLeaf(top)) {
+      fn(*asLeaf(top));
+    } else {
+      stack.push_back(asInner(top)->right.get());
+      stack.push_back(asInner(top)->left.get());
+    }
+  }
+}
+
+}  // namespace
+
+struct AttributedTextBuilder::State {
+  std::vector<AttrPtr> slots;
+  Content current;
+  std::vector<NodePtr> leaves;
+  NSInteger length = 0;
+
+  void flush() {
+    leaves.push_back(makeLeaf(std::move(current)));
+    current = Content();
+    current.text.reserve(std::size_t(kBuildLeaf));
+  }
+};
+
+AttributedTextBuilder::AttributedTextBuilder() : state_(std::make_unique<State>()) {
+  state_->current.text.reserve(std::size_t(kBuildLeaf));
+}
+
+AttributedTextBuilder::~AttributedTextBuilder() = default;
+
+std::size_t AttributedTextBuilder::addAttributes(const NSAttributes& attributes) {
+  state_->slots.push_back(attributes.empty() ? emptyAttrs() : std::make_shared<const NSAttributes>(attributes));
+  return state_->slots.size() - 1;
+}
+
+void AttributedTextBuilder::appendRun(std::u16string_view text, std::size_t slot) {
+  std::size_t done = 0;
+  appendRun(NSInteger(text.size()), slot, [&](char16_t* out, std::size_t count) {
+    std::copy_n(text.data() + done, count, out);
+    done += count;
+  });
+}
+
+void AttributedTextBuilder::appendRun(NSInteger length, std::size_t slot,
+                                      const std::function<void(char16_t*, std::size_t)>& fill) {
+  State& s = *state_;
+  const AttrPtr& attrs = s.slots[slot];
+  while (length > 0) {
+    NSString& text = s.current.text;
+    const NSInteger room = kBuildLeaf - NSInteger(text.size());
+    const NSInteger take = std::min(room, length);
+    const std::size_t at = text.size();
+    text.resize(at + std::size_t(take));
+    fill(text.data() + at, std::size_t(take));
+    s.current.appendRun(take, attrs);
+    s.length += take;
+    length -= take;
+    if (NSInteger(text.size()) == kBuildLeaf) s.flush();
+  }
+}
+
+NSInteger AttributedTextBuilder::length() const { return state_->length; }
+
+NSAttributedString AttributedTextBuilder::build() {
+  State& s = *state_;
+  if (!s.current.text.empty()) {
+    if (NSInteger(s.current.text.size()) < kMinLeaf && !s.leaves.empty()) {
+      // A short last piece joins the leaf before it (still under kMaxLeaf).
+      Content merged;
+      merged.appendNode(s.leaves.back().get());
+      merged.appendSlice(s.current.text, s.current.runs, 0, NSInteger(s.current.text.size()));
+      s.leaves.back() = makeLeaf(std::move(merged));
+    } else {
+      s.leaves.push_back(makeLeaf(std::move(s.current)));
+    }
+  }
+  NodePtr root = s.leaves.empty() ? nullptr : balancedFrom(s.leaves, 0, s.leaves.size());
+  auto next = std::make_unique<State>();
+  next->slots = std::move(s.slots);
+  next->current.text.reserve(std::size_t(kBuildLeaf));
+  state_ = std::move(next);
+  return Access::make(std::move(root));
+}
+
+bool isASCII(const NSAttributedString& text) {
+  const NodePtr& root = Access::root(text);
+  return !root || root->stats.ascii;
+}
+
+void forEachTextChunk(const NSAttributedString& text, const std::function<void(std::u16string_view)>& visit) {
+  forEachLeaf(Access::root(text).get(), [&](const Leaf& leaf) { visit(*leaf.text); });
+}
+
+void forEachStoredRun(const NSAttributedString& text,
+                      const std::function<void(const NSAttributes& attributes, NSInteger length)>& visit) {
+  forEachLeaf(Access::root(text).get(), [&](const Leaf& leaf) {
+    for (const Run& r : leaf.runs) visit(*r.attrs, r.length);
+  });
+}
+
+namespace {
+
+// Checks the subtree; on the first fault returns its description.
+std::string violation(const Node* n, NSInteger at) {
+  const std::string where = " (node at " + std::to_string(at) + ")";
+  if (!n) return "a missing child" + where;
+  if (isLeaf(n)) {
+    const Leaf& leaf = *asLeaf(n);
+    if (!leaf.text) return "a leaf without text" + where;
+    if (leaf.length != NSInteger(leaf.text->size())) return "a leaf whose length is not its text's" + where;
+    if (leaf.length <= 0) return "an empty leaf" + where;
+    if (leaf.length > kMaxLeaf) return "a leaf longer than " + std::to_string(kMaxLeaf) + where;
+    NSInteger covered = 0;
+    for (std::size_t i = 0; i < leaf.runs.size(); ++i) {
+      const Run& r = leaf.runs[i];
+      if (r.length <= 0) return "an empty run" + where;
+      if (!r.attrs) return "a run without attributes" + where;
+      if (i > 0 && attrsEqual(leaf.runs[i - 1].attrs, r.attrs))
+        return "two neighbouring runs with equal attributes at " + std::to_string(at + covered) + where;
+      covered += r.length;
+    }
+    if (covered != leaf.length)
+      return "runs covering " + std::to_string(covered) + " of " + std::to_string(leaf.length) + " units" + where;
+    if (!(leaf.stats == text::summarize(*leaf.text))) return "a leaf's statistics not those of its text" + where;
+    return "";
+  }
+  const Inner& in = *asInner(n);
+  if (!in.left || !in.right) return "a missing child" + where;
+  if (std::string v = violation(in.left.get(), at); !v.empty()) return v;
+  if (std::string v = violation(in.right.get(), at + in.left->length); !v.empty()) return v;
+  if (in.height != std::max(in.left->height, in.right->height) + 1) return "a wrong height" + where;
+  if (std::abs(in.left->height - in.right->height) > 1) return "an unbalanced node" + where;
+  if (in.length != in.left->length + in.right->length) return "a length not the sum of its children's" + where;
+  if (!(in.stats == text::join(in.left->stats, in.right->stats)))
+    return "statistics not the join of the children's" + where;
+  return "";
+}
+
+}  // namespace
+
+std::string attributedTextInvariantViolation(const NSAttributedString& text) {
+  const NodePtr& root = Access::root(text);
+  if (!root) return "";
+  return violation(root.get(), 0);
+}
+
+}  // namespace pw

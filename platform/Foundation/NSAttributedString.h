@@ -21,8 +21,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/Foundation/NSRange.h"
 #include "platform/Foundation/NSString.h"
@@ -91,7 +94,8 @@ struct NSAttributes {
 };
 
 namespace pw::attributed {
-struct Node;  // a node of the persistent tree (internal)
+struct Node;    // a node of the persistent tree (internal)
+struct Access;  // the platform's own helpers below reach the tree through it
 }
 
 class NSMutableAttributedString;
@@ -116,6 +120,21 @@ class NSAttributedString {
 
   NSAttributedString attributedSubstringFromRange(NSRange range) const;
 
+  // ---- statistics ----
+  // Kept in the tree as the text is edited: each is read in O(1) on any
+  // string or snapshot, without building the plain text.
+  //
+  // Runs of UTF-16 units other than U+0020 (tabs, line breaks and other
+  // blanks are part of words): " a  b c " has 3.
+  NSInteger spaceSeparatedWordCount() const;
+  // User-perceived characters (extended grapheme clusters) of the whole
+  // text by ICU's rules: the same as pw::graphemeCount(string()).
+  NSInteger graphemeCount() const;
+  // Whether some code point is not in NSCharacterSet::whitespaceCharacterSet()
+  // (tab and the space separators): a text of only blanks and tabs has none,
+  // a line break is content.
+  bool hasNonWhitespace() const;
+
   // Calls `block` for each run of equal attributes within `range`, in order,
   // with the run clipped to the range. Adjacent runs with equal attributes
   // are reported as one. Setting *stop to true ends the enumeration.
@@ -139,6 +158,7 @@ class NSAttributedString {
 
  protected:
   friend class NSMutableAttributedString;
+  friend struct pw::attributed::Access;
   explicit NSAttributedString(std::shared_ptr<const pw::attributed::Node> root);
   std::shared_ptr<const pw::attributed::Node> root_;  // null when empty
 };
@@ -169,4 +189,61 @@ class NSMutableAttributedString : public NSAttributedString {
   void addAttribute(NSAttributedStringKey key, const NSAttributeValue& value, NSRange range);
   void addAttributes(const NSAttributes& attributes, NSRange range);
   void removeAttribute(NSAttributedStringKey key, NSRange range);
+
+  // Adds the key with the value over each of the ranges: the same as calling
+  // addAttribute(key, value, range) for each range in the given order (each
+  // clamped to the text on its own), whatever their order or overlaps. One
+  // pass: the leaves the ranges touch are rebuilt once each. A value whose
+  // type does not fit the key changes nothing.
+  void addAttributeInRanges(NSAttributedStringKey key, const NSAttributeValue& value,
+                            std::span<const NSRange> ranges);
 };
+
+namespace pw {
+
+// Builds attributed text bottom-up from its runs, in one linear pass (what a
+// document reader has: the text and a table of runs). The result is the same
+// text as appending each run in turn.
+class AttributedTextBuilder {
+ public:
+  AttributedTextBuilder();
+  ~AttributedTextBuilder();
+  AttributedTextBuilder(const AttributedTextBuilder&) = delete;
+  AttributedTextBuilder& operator=(const AttributedTextBuilder&) = delete;
+
+  // Registers an attribute set; runs name it by the index returned (0, 1, ...).
+  std::size_t addAttributes(const NSAttributes& attributes);
+  // Appends `text` with attribute set `slot`, an index addAttributes gave.
+  void appendRun(std::u16string_view text, std::size_t slot);
+  // Appends `length` units with attribute set `slot`, written in pieces by
+  // fill(destination, count) (so that they can be decoded straight into the
+  // text's storage).
+  void appendRun(NSInteger length, std::size_t slot, const std::function<void(char16_t*, std::size_t)>& fill);
+  NSInteger length() const;
+  // The text so far; the builder then starts a new text (with the same
+  // attribute sets).
+  NSAttributedString build();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Whether every unit of the text is below 0x80 (kept in the tree: O(1)).
+bool isASCII(const NSAttributedString& text);
+// Visits the text chunk by chunk, in order, without copying it.
+void forEachTextChunk(const NSAttributedString& text, const std::function<void(std::u16string_view)>& visit);
+// Visits the attribute runs as stored, in order: neighbours may have equal
+// attributes (they are not merged across chunks). An attribute set keeps its
+// address while the text lives, and runs that share a set give the same one.
+void forEachStoredRun(const NSAttributedString& text,
+                      const std::function<void(const NSAttributes& attributes, NSInteger length)>& visit);
+
+// A description of the first broken invariant of the text's tree, or "" when
+// it is sound: AVL balance and heights, lengths, every leaf's runs covering
+// its text with no two equal neighbours, leaf sizes, and every node's
+// statistics equal to those made afresh from its text. O(length); meant for
+// tests and fuzzing.
+std::string attributedTextInvariantViolation(const NSAttributedString& text);
+
+}  // namespace pw

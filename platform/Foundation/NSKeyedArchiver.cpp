@@ -96,17 +96,22 @@ public:
         return PlistValue::makeUid(it->second);
     }
 
+    // The text is written from the tree's chunks and the runs are read from
+    // its own: no copy of the whole text is made.
     std::uint64_t attributedString(const NSAttributedString& s, const ClassDesc& cls) {
         const std::uint64_t self = reserve();
-        const NSString text = s.string();
         Entries e;
         e.reserve(4);
 
         const std::uint64_t str = reserve();
-        set(str, {{u"$class", classRef(kMutableString)}, {u"NS.string", PlistValue::makeString(text)}});
+        set(str, {{u"$class", classRef(kMutableString)},
+                  {u"NS.string", PlistValue::makeText(static_cast<std::size_t>(s.length()), pw::isASCII(s),
+                                                      [&s](const std::function<void(std::u16string_view)>& piece) {
+                                                          pw::forEachTextChunk(s, piece);
+                                                      })}});
         e.emplace_back(u"NSString", PlistValue::makeUid(str));
 
-        if (!text.empty()) {
+        if (s.length() > 0) {
             struct Run {
                 NSInteger length;
                 std::size_t slot;
@@ -114,16 +119,28 @@ public:
             std::vector<Run> runs;
             std::vector<NSAttributes> slots;
             std::unordered_multimap<std::size_t, std::size_t> slotIndex;
-            s.enumerateAttributesInRange({0, s.length()}, [&](const NSAttributes& a, NSRange r, bool*) {
-                const std::size_t h = hashAttributes(a);
+            // Runs share attribute sets: each set is looked up by value once.
+            std::unordered_map<const NSAttributes*, std::size_t> slotOfSet;
+            pw::forEachStoredRun(s, [&](const NSAttributes& a, NSInteger length) {
                 std::size_t slot = slots.size();
-                for (auto [it, end] = slotIndex.equal_range(h); it != end; ++it)
-                    if (slots[it->second] == a) slot = it->second;
-                if (slot == slots.size()) {
-                    slots.push_back(a);
-                    slotIndex.emplace(h, slot);
+                if (auto known = slotOfSet.find(&a); known != slotOfSet.end()) {
+                    slot = known->second;
+                } else {
+                    const std::size_t h = hashAttributes(a);
+                    for (auto [it, end] = slotIndex.equal_range(h); it != end; ++it)
+                        if (slots[it->second] == a) slot = it->second;
+                    if (slot == slots.size()) {
+                        slots.push_back(a);
+                        slotIndex.emplace(h, slot);
+                    }
+                    slotOfSet.emplace(&a, slot);
                 }
-                runs.push_back({r.length, slot});
+                // Equal neighbours (stored apart) make one run.
+                if (!runs.empty() && runs.back().slot == slot) {
+                    runs.back().length += length;
+                } else {
+                    runs.push_back({length, slot});
+                }
             });
 
             if (runs.size() == 1) {

@@ -167,15 +167,17 @@ public:
         return true;
     }
 
-    // Loads $objects[uid] and checks its class against `allowed`.
-    std::optional<Obj> load(std::uint64_t uid, const char* key, Mask allowed) {
+    // Loads $objects[uid] and checks its class against `allowed`. With
+    // `keepText`, a plain string object's units stay in the file (see
+    // keptText).
+    std::optional<Obj> load(std::uint64_t uid, const char* key, Mask allowed, bool keepText = false) {
         Obj o;
         o.uid = uid;
         if (uid == 0) return o;
         if (uid >= objects_.size()) return corrupt("reference to object " + std::to_string(uid) + " is out of range"), std::nullopt;
         if (budget_ == 0) return corrupt("the archive is too complex"), std::nullopt;
         --budget_;
-        auto v = plist(objects_[uid]);
+        auto v = keepText ? plistKeepingText(objects_[uid]) : plist(objects_[uid]);
         if (!v) return std::nullopt;
         std::string className;
         switch (v->kind) {
@@ -313,6 +315,21 @@ public:
         return s->string;
     }
 
+    // The same checks as string() on an object loaded with `keepText`, with
+    // the units left in the file (PlistObject::textKept).
+    std::optional<PlistObject> keptText(const Obj& o) {
+        if (o.kind == Obj::Kind::String) return o.value;
+        if (o.kind != Obj::Kind::Keyed || !isKindOf(o.cls, bit(kNSString)))
+            return corrupt("expected a string, found " + describe(o)), std::nullopt;
+        std::optional<PlistObject> s;
+        if (auto it = o.keys.find(u"NS.string"); it != o.keys.end()) {
+            s = plistKeepingText(it->second);
+            if (!s) return std::nullopt;
+        }
+        if (!s || s->kind != PlistObject::Kind::String) return wrongType(u"NS.string"), std::nullopt;
+        return s;
+    }
+
     std::optional<std::span<const std::uint8_t>> data(const Obj& o) {
         if (o.kind == Obj::Kind::Data) return o.value.data;
         if (o.kind != Obj::Kind::Keyed || !isKindOf(o.cls, bit(kNSData)))
@@ -410,16 +427,26 @@ public:
             if (!getRef(o, u"NSString", stringUid) || !getRef(o, u"NSAttributes", attrsUid) ||
                 !getRef(o, u"NSAttributeInfo", infoUid))
                 return false;
-            auto so = load(stringUid, "NSString", parts);
+            // The characters stay in the file until they go, run by run,
+            // straight into the text's chunks.
+            auto so = load(stringUid, "NSString", parts, true);
             if (!so) return false;
             if (so->kind == Obj::Kind::Nil) return corrupt("the attributed string has no characters");
-            auto text = string(*so);
+            auto text = keptText(*so);
             if (!text) return false;
-            const auto length = static_cast<std::uint64_t>(text->size());
+            const auto length = static_cast<std::uint64_t>(text->keptTextLength());
+            pw::AttributedTextBuilder builder;
+            auto appendRun = [&](std::uint64_t from, std::uint64_t count, std::size_t slot) {
+                builder.appendRun(static_cast<NSInteger>(count), slot, [&](char16_t* out, std::size_t n) {
+                    PlistReader::copyKeptText(*text, from, n, out);
+                    from += n;
+                });
+            };
 
             if (attrsUid == 0) {
                 if (infoUid != 0) return corrupt("NSAttributeInfo without NSAttributes");
-                result = NSAttributedString(*text);
+                appendRun(0, length, builder.addAttributes(NSAttributes{}));
+                result = builder.build();
                 return true;
             }
             auto ao = load(attrsUid, "NSAttributes", parts);
@@ -428,7 +455,8 @@ public:
                 // One run over the whole text.
                 std::optional<NSAttributes> attrs;
                 if (!within(*ao, [&] { return (attrs = attributes(*ao, parts)).has_value(); })) return false;
-                result = NSAttributedString(*text, *attrs);
+                appendRun(0, length, builder.addAttributes(*attrs));
+                result = builder.build();
                 return true;
             }
             std::vector<NSAttributes> slots;
@@ -448,7 +476,7 @@ public:
             std::optional<std::span<const std::uint8_t>> info;
             if (!within(*io, [&] { return (info = data(*io)).has_value(); })) return false;
 
-            NSMutableAttributedString out;
+            for (const NSAttributes& a : slots) builder.addAttributes(a);
             std::uint64_t loc = 0;
             std::size_t pos = 0;
             auto varint = [&](std::uint64_t& v) {
@@ -469,14 +497,13 @@ public:
                     return corrupt("NSAttributeInfo names attribute slot " + std::to_string(slot) + " of " +
                                    std::to_string(slots.size()));
                 if (runLength > length - loc) return corrupt("the runs of NSAttributeInfo pass the end of the string");
-                out.appendAttributedString(
-                    NSAttributedString(text->substr(loc, runLength), slots[slot]));
+                appendRun(loc, runLength, static_cast<std::size_t>(slot));
                 loc += runLength;
             }
             if (loc != length)
                 return corrupt("the runs of NSAttributeInfo cover " + std::to_string(loc) + " of " +
                                std::to_string(length) + " characters");
-            result = out.copy();
+            result = builder.build();
             return true;
         });
         return result;
@@ -772,6 +799,12 @@ private:
     std::optional<PlistObject> plist(std::uint64_t ref) {
         std::string why;
         auto o = r_.object(ref, &why);
+        if (!o) corrupt(why);
+        return o;
+    }
+    std::optional<PlistObject> plistKeepingText(std::uint64_t ref) {
+        std::string why;
+        auto o = r_.objectKeepingText(ref, &why);
         if (!o) corrupt(why);
         return o;
     }

@@ -48,9 +48,13 @@ class UITextView : public UIScrollView {
     explicit UITextView(CGRect frame);
 
     // ---- content ----
+    // The plain text, built at each call (O(length)).
     NSString text() const { return storage_.string(); }
     // The whole text takes the view's font and text colour.
     void setText(const NSString& text);
+    // A snapshot of the text, O(1). Its statistics (spaceSeparatedWordCount,
+    // graphemeCount, hasNonWhitespace) are kept in its tree and read in O(1),
+    // without text().
     NSAttributedString attributedText() const { return storage_.copy(); }
     // Kept exactly as given. The view's font and text colour take those of
     // the new typing attributes when it has them.

@@ -72,6 +72,7 @@ void expectMatches(const NSAttributedString& s, const Model& m) {
   });
   EXPECT_EQ(next, s.length());
   EXPECT_TRUE(s == m.build());
+  EXPECT_EQ(pw::attributedTextInvariantViolation(s), "");
 }
 
 TEST(AttributedString, RandomEditsMatchModelAndKeepSnapshots) {
@@ -128,6 +129,7 @@ TEST(AttributedString, RandomEditsMatchModelAndKeepSnapshots) {
         for (NSInteger i = loc; i < loc + n; ++i) m.attrs[std::size_t(i)].foregroundColor.reset();
         break;
     }
+    ASSERT_EQ(pw::attributedTextInvariantViolation(s), "") << "step " << step;
     if (step % 20 == 0) {
       ASSERT_NO_FATAL_FAILURE(expectMatches(s, m)) << "step " << step;
       snapshots.emplace_back(s.copy(), m);
@@ -287,6 +289,83 @@ TEST(AttributedString, OutOfRangeInputIsClampedOrIgnored) {
   NSMutableAttributedString m(s);
   m.addAttribute(NSFontAttributeName, UIColor::redColor(), {0, 3});
   EXPECT_TRUE(m.sharesStorageWith(s));
+}
+
+// Many ranges in one pass give what applying them one by one gives, in any
+// order, overlapping, out of range or of a value that does not fit the key.
+TEST(AttributedString, ManyRangesInOnePassMatchOneByOne) {
+  std::mt19937 rng(4242);
+  auto pick = [&](NSInteger n) { return NSInteger(rng() % std::uint32_t(n + 1)); };
+  const std::pair<NSAttributedStringKey, NSAttributeValue> values[] = {
+      {NSBackgroundColorAttributeName, UIColor::yellowColor()},
+      {NSForegroundColorAttributeName, UIColor::redColor()},
+      {NSUnderlineStyleAttributeName, NSInteger{NSUnderlineStyleSingle}},
+      {NSFontAttributeName, UIColor::redColor()},  // wrong type: no change
+  };
+  for (int round = 0; round < 60; ++round) {
+    // A document of several thousand units with attribute runs of its own.
+    NSMutableAttributedString doc(NSString(std::size_t(1 + pick(round % 5 == 0 ? 40 : 9000)), u'w'));
+    for (int i = 0; i < 30; ++i) {
+      doc.addAttribute(NSForegroundColorAttributeName, i % 2 ? UIColor::blueColor() : UIColor::redColor(),
+                       {pick(doc.length()), pick(300)});
+    }
+    const auto& [key, value] = values[rng() % 4];
+    std::vector<NSRange> ranges;
+    const int count = int(pick(round % 3 == 0 ? 2000 : 40));
+    for (int i = 0; i < count; ++i) {
+      switch (rng() % 8) {
+        case 0: ranges.push_back({pick(doc.length() + 20) - 10, pick(30) - 5}); break;  // negative, past the end
+        case 1: ranges.push_back({pick(doc.length()), NSNotFound}); break;
+        case 2: ranges.push_back({NSNotFound, 3}); break;
+        default: ranges.push_back({pick(doc.length()), pick(i % 10 == 0 ? 2500 : 12)}); break;
+      }
+    }
+    NSMutableAttributedString oneByOne(doc);
+    for (const NSRange& r : ranges) oneByOne.addAttribute(key, value, r);
+    NSMutableAttributedString onePass(doc);
+    onePass.addAttributeInRanges(key, value, ranges);
+    ASSERT_TRUE(onePass == oneByOne) << "round " << round;
+    ASSERT_EQ(pw::attributedTextInvariantViolation(onePass), "") << "round " << round;
+    EXPECT_EQ(onePass.sharesStorageWith(doc), oneByOne.sharesStorageWith(doc)) << "round " << round;
+    // Applied again, nothing changes and everything is shared.
+    NSAttributedString before = onePass.copy();
+    onePass.addAttributeInRanges(key, value, ranges);
+    EXPECT_TRUE(onePass.sharesStorageWith(before));
+  }
+}
+
+// The bottom-up build gives the text that appending each run gives.
+TEST(AttributedString, BuilderMatchesAppendingEachRun) {
+  std::mt19937 rng(99);
+  const NSAttributes palette[] = {{}, colored(UIColor::redColor()), colored(UIColor::redColor()), underlined()};
+  const char16_t units[] = {u'a', u' ', u'\n', 0xD83D, 0xDE00, u'\u0301', 0x1F1EB >> 10};
+  for (int round = 0; round < 40; ++round) {
+    pw::AttributedTextBuilder builder;
+    for (const NSAttributes& a : palette) builder.addAttributes(a);
+    NSMutableAttributedString appended;
+    const int runs = int(rng() % (round % 4 == 0 ? 3000 : 30));
+    for (int i = 0; i < runs; ++i) {
+      NSString piece(std::size_t(rng() % (i % 50 == 0 ? 1500 : 9)), u'x');  // some runs are empty
+      for (char16_t& c : piece) c = units[rng() % 7];
+      const std::size_t slot = rng() % 4;
+      if (i % 2) {
+        builder.appendRun(piece, slot);
+      } else {
+        std::size_t done = 0;
+        builder.appendRun(NSInteger(piece.size()), slot, [&](char16_t* out, std::size_t n) {
+          std::copy_n(piece.data() + done, n, out);
+          done += n;
+        });
+      }
+      appended.appendAttributedString(NSAttributedString(piece, palette[slot]));
+    }
+    EXPECT_EQ(builder.length(), appended.length());
+    const NSAttributedString built = builder.build();
+    ASSERT_TRUE(built == appended) << "round " << round;
+    ASSERT_EQ(pw::attributedTextInvariantViolation(built), "") << "round " << round;
+    EXPECT_EQ(built.graphemeCount(), appended.graphemeCount());
+    EXPECT_EQ(builder.build().length(), 0);  // it starts afresh
+  }
 }
 
 TEST(AttributedString, KeyNamesRoundTrip) {
