@@ -295,16 +295,23 @@ TEST_F(AppWindow, DraggingTheSizeSliderChangesTheTextSize) {
       nullptr);
   const CGPoint grab{thumb.minX() + thumb.width() / 2, thumb.minY() + thumb.height() / 2};
   drag(grab, {track.minX() + track.width() * 0.75, grab.y});
-  // Any value but the first one, once the drag has arrived.
-  std::optional<std::vector<std::string>> moved = answer("screen", "TextSizeSlider slider (?!14\n)([0-9.]+)\n");
-  ASSERT_TRUE(moved) << app_.output();
-  const double value = std::stod((*moved)[1]);
-  EXPECT_GT(value, 40) << matched_;
-  EXPECT_LT(value, 72) << matched_;
+  // Any value but the first one, once the whole drag has arrived: the events
+  // may still be on their way when the first answer comes, so the value is
+  // read until it stays the same.
+  std::optional<double> value, last;
+  for (auto end = Clock::now() + 30s; Clock::now() < end && (!value || value != last);) {
+    last = value;
+    std::optional<std::vector<std::string>> moved = answer("screen", "TextSizeSlider slider (?!14\n)([0-9.]+)\n");
+    ASSERT_TRUE(moved) << app_.output();
+    value = std::stod((*moved)[1]);
+  }
+  ASSERT_TRUE(value && value == last) << app_.output();
+  EXPECT_GT(*value, 40) << matched_;
+  EXPECT_LT(*value, 72) << matched_;
   // The text took the size.
   std::optional<std::vector<std::string>> size = answer("text", "\\{0, 1\\} font .+ ([0-9.]+) colour ");
   ASSERT_TRUE(size) << app_.output();
-  EXPECT_NEAR(std::stod((*size)[1]), value, 0.5) << matched_;
+  EXPECT_NEAR(std::stod((*size)[1]), *value, 0.5) << matched_;
   app_.send("quit\n");
   EXPECT_EQ(app_.wait(30s), 0) << app_.output();
 }
