@@ -30,8 +30,6 @@
 
 namespace {
 
-NSString decimal(NSInteger n) { return pw::fromUTF8(std::to_string(n)); }
-
 // Hides each view, in the order given.
 template <class... Outlets>
 void hideInOrder(const Outlets&... views) {
@@ -39,158 +37,6 @@ void hideInOrder(const Outlets&... views) {
 }
 
 }  // namespace
-
-// ---- AppData ---------------------------------------------------------------------------------
-
-AppData& AppData::shared() {
-  static AppData instance;
-  return instance;
-}
-
-void AppData::reset() {
-  textViewText.reset();
-  textsizeselected = 14;
-  SelectedFontIndex.reset();
-  selectedColorIndex = 0;
-  RemoveStyleBTIsSelected = true;
-  BoldBTIsSelected = false;
-  ItalicBTIsSelected = false;
-  UnderLineBTIsSelected = false;
-  StrikeBTIsSelected = false;
-  textHistory.clear();
-  currentIndex = 0;
-  seedsAtEnd = 0;
-  historyOwner = 0;
-  TextHistoryCountSubtract = 1;
-  textHistorycount = 0;
-  // UndoBt and RedoBt keep their buttons.
-}
-
-void AppData::saveTextHistory() {
-  if (!textViewText) return;
-  if (!pw::pushSnapshot(textHistory, currentIndex, *textViewText)) return;
-  // The entries after the index, the initial texts among them, are gone.
-  seedsAtEnd = 0;
-  textHistorycount = static_cast<NSInteger>(textHistory.size());
-  updateUndoRedoButtons();
-}
-
-void AppData::updateUndoRedoButtons() {
-  const auto count = static_cast<NSInteger>(textHistory.size());
-  if (UndoBt) UndoBt->setEnabled(currentIndex >= 1);
-  if (RedoBt) {
-    RedoBt->setEnabled(currentIndex < count - TextHistoryCountSubtract && currentIndex + 1 < count - seedsAtEnd);
-  }
-}
-
-// ---- cells -----------------------------------------------------------------------------------
-
-// The table cells only hand these two callbacks on to the platform.
-void FontTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
-
-void FontTableViewCell::setSelected(bool selected, bool animated) { UITableViewCell::setSelected(selected, animated); }
-
-void FolderViewTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
-
-void MoreTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
-
-void SyntaxTableViewCell::awakeFromNib() { UITableViewCell::awakeFromNib(); }
-
-void FolderViewTableViewCell::setSelected(bool selected, bool animated) {
-  UITableViewCell::setSelected(selected, animated);
-}
-
-void MoreTableViewCell::setSelected(bool selected, bool animated) { UITableViewCell::setSelected(selected, animated); }
-
-void SyntaxTableViewCell::setSelected(bool selected, bool animated) {
-  UITableViewCell::setSelected(selected, animated);
-}
-
-void SyntaxTableViewCell::SyntaxSelectBt_(const Ref<UIButton>& /*sender*/) {
-  if (buttonAction) buttonAction();
-}
-
-PW_REGISTER_CLASS(ColorCollectionViewCell, UICollectionViewCell, c) {
-  c.outlet("ColorIndicator", &ColorCollectionViewCell::ColorIndicator);
-  c.outlet("FontColorView", &ColorCollectionViewCell::FontColorView);
-  c.outlet("FontColorViewHeight", &ColorCollectionViewCell::FontColorViewHeight);
-}
-
-PW_REGISTER_CLASS(FontTableViewCell, UITableViewCell, c) {
-  c.outlet("FontName", &FontTableViewCell::FontName);
-  c.outlet("CellSelected", &FontTableViewCell::CellSelected);
-}
-
-PW_REGISTER_CLASS(FolderViewTableViewCell, UITableViewCell, c) {
-  c.outlet("FolderFeatureNameLbl", &FolderViewTableViewCell::FolderFeatureNameLbl);
-  c.outlet("FolderFeatureImage", &FolderViewTableViewCell::FolderFeatureImage);
-  c.outlet("FolderFeatureImageWidth", &FolderViewTableViewCell::FolderFeatureImageWidth);
-  c.outlet("FolderFeatureImageHeight", &FolderViewTableViewCell::FolderFeatureImageHeight);
-}
-
-PW_REGISTER_CLASS(MoreTableViewCell, UITableViewCell, c) {
-  c.outlet("FeatureNamelbl", &MoreTableViewCell::FeatureNamelbl);
-  c.outlet("FeatureImage", &MoreTableViewCell::FeatureImage);
-  c.outlet("FeatureImageHeight", &MoreTableViewCell::FeatureImageHeight);
-  c.outlet("FeatureImageWidth", &MoreTableViewCell::FeatureImageWidth);
-}
-
-PW_REGISTER_CLASS(SyntaxTableViewCell, UITableViewCell, c) {
-  c.outlet("LanguageNameLbl", &SyntaxTableViewCell::LanguageNameLbl);
-  c.outlet("SyntaxSelectBt", &SyntaxTableViewCell::SyntaxSelectBt);
-  c.outlet("SyntaxSelectBtwidht", &SyntaxTableViewCell::SyntaxSelectBtwidht);
-  c.outlet("SyntaxSelectBtHeight", &SyntaxTableViewCell::SyntaxSelectBtHeight);
-  c.action("SyntaxSelectBt:", &SyntaxTableViewCell::SyntaxSelectBt_);
-}
-
-// ---- CustomSlider ----------------------------------------------------------------------------
-
-CustomSlider::CustomSlider() { setup(); }
-
-CustomSlider::CustomSlider(CGRect frame) : UISlider(frame) { setup(); }
-
-void CustomSlider::setup() {
-  thumbLabel->setBackgroundColor(UIColor::whiteColor());
-  thumbLabel->setTextAlignment(NSTextAlignment::center);
-  thumbLabel->setTextColor(UIColor::blackColor());
-  thumbLabel->setFrame(CGRectMake(0, 0, 40, 30));
-  thumbLabel->layer()->setCornerRadius(8);
-  thumbLabel->layer()->setMasksToBounds(true);
-  // The border keeps the platform's width of 0, so none is drawn.
-  thumbLabel->layer()->setBorderColor(UIColor::blackColor());
-  thumbLabel->setAdjustsFontSizeToFitWidth(true);
-  // A view joins its slider only once the slider is owned, which a
-  // constructor cannot see: the label is attached on the first value
-  // assignment or when the slider enters a superview, whichever comes first.
-}
-
-void CustomSlider::attachThumbLabel() {
-  if (labelAttached_ || weak_from_this().expired()) return;
-  labelAttached_ = true;
-  addSubview(thumbLabel);
-}
-
-void CustomSlider::setValue(float value, bool animated) {
-  UISlider::setValue(value, animated);
-  attachThumbLabel();
-  updateThumbLabel();
-}
-
-void CustomSlider::didMoveToSuperview() {
-  UISlider::didMoveToSuperview();
-  if (labelAttached_) return;
-  attachThumbLabel();
-  updateThumbLabel();
-}
-
-void CustomSlider::updateThumbLabel() {
-  const CGRect track = trackRectForBounds(bounds());
-  const CGRect thumb = thumbRectForBounds(bounds(), track, value());
-  thumbLabel->setCenter({thumb.minX() + thumb.width() / 2, thumb.minY() - thumbLabel->frame().height() + 10});
-  thumbLabel->setText(decimal(static_cast<NSInteger>(value())));
-}
-
-PW_REGISTER_CLASS(CustomSlider, UISlider, c) {}
 
 // ---- TextEditViewController: construction and tables -------------------------------------------
 
@@ -358,7 +204,7 @@ void TextEditViewController::viewDidLoad() {
   pw::consoleWrite("Date Time Month:-" + pw::toUTF8(DateTimeMonth));
 
   // 20.
-  FileDescriptionLbl->setText(selectedFileDateTime.value_or(DateTimeMonth) + u" | " + decimal(wordsCount) + u" words");
+  FileDescriptionLbl->setText(pw::detailsLineText(selectedFileDateTime.value_or(DateTimeMonth), wordsCount));
 
   // 21. The default size (the slider's label follows).
   TextSizeSlider->setValue(14);
@@ -505,10 +351,10 @@ void TextEditViewController::updateStatistics() {
   const NSString text = TextEditorView->text();
   const NSInteger words = pw::spaceSeparatedWordCount(text);
   const NSInteger characters = pw::graphemeCount(text);
-  StatisticsViewWordCount->setText(decimal(words));
-  StatisticsViewCharCount->setText(decimal(characters));
+  StatisticsViewWordCount->setText(pw::decimalText(words));
+  StatisticsViewCharCount->setText(pw::decimalText(characters));
   wordsCount = words;
-  FileDescriptionLbl->setText(selectedFileDateTime.value_or(DateTimeMonth) + u" | " + decimal(words) + u" words");
+  FileDescriptionLbl->setText(pw::detailsLineText(selectedFileDateTime.value_or(DateTimeMonth), words));
 }
 
 NSString TextEditViewController::currentDateText() const {
@@ -1266,7 +1112,7 @@ void TextEditViewController::createDocument(const NSString& typedName, bool refu
   };
   NSString candidate = typedName;
   if (!refused && documents) {
-    for (NSInteger k = 1; taken(candidate); ++k) candidate = typedName + u"- " + decimal(k);
+    for (NSInteger k = 1; taken(candidate); ++k) candidate = typedName + u"- " + pw::decimalText(k);
   }
   const NSString fileName = candidate + u".txt";
   const NSURL url = documents ? documents->URLByAppendingPathComponent(fileName) : NSURL();

@@ -1,6 +1,7 @@
 #pragma once
-// The editor screen, its shared state AppData, its cells and its text-size
-// slider.
+// The editor screen. Its shared state AppData, its cells, its text-size
+// slider and its pure text rules have headers of their own in app/TextEdit/,
+// included here; the screen's code is spread over app/TextEdit/ by area.
 //
 // The document is the attributed text of the text view `TextEditorView`;
 // there is no separate document object. Undo and redo keep whole snapshots of
@@ -21,6 +22,9 @@
 #include <vector>
 
 #include "app/KeywordTables.h"
+#include "app/TextEdit/AppData.h"
+#include "app/TextEdit/CustomSlider.h"
+#include "app/TextEdit/EditorCells.h"
 #include "app/TextEdit/TextHelpers.h"
 #include "platform/Ads/BannerView.h"
 #include "platform/Ads/InterstitialAd.h"
@@ -70,135 +74,6 @@ struct visualStyle {
   NSString StyleName;
   NSString StyleColor;
   friend bool operator==(const visualStyle&, const visualStyle&) = default;
-};
-
-// ---- cells ----------------------------------------------------------------------------------
-// Laid out in the storyboard; each one's reuse identifier is its class name.
-// They only carry outlets (and, for the language and visual-style rows, the
-// closure of the row's button); the editor fills them.
-
-class ColorCollectionViewCell : public UICollectionViewCell {
- public:
-  IBOutlet<UIImageView> ColorIndicator;  // mark of the chosen colour
-  IBOutlet<UIView> FontColorView;        // the swatch
-  IBOutlet<NSLayoutConstraint> FontColorViewHeight;
-};
-
-class FontTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> FontName;
-  IBOutlet<UIImageView> CellSelected;  // mark of the chosen font
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-class FolderViewTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> FolderFeatureNameLbl;
-  IBOutlet<UIImageView> FolderFeatureImage;
-  IBOutlet<NSLayoutConstraint> FolderFeatureImageWidth;
-  IBOutlet<NSLayoutConstraint> FolderFeatureImageHeight;
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-class MoreTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> FeatureNamelbl;
-  IBOutlet<UIImageView> FeatureImage;
-  IBOutlet<NSLayoutConstraint> FeatureImageHeight;
-  IBOutlet<NSLayoutConstraint> FeatureImageWidth;
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-// A row of the language list and of the visual-style list.
-class SyntaxTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> LanguageNameLbl;
-  IBOutlet<UIButton> SyntaxSelectBt;  // the row's select mark
-  IBOutlet<NSLayoutConstraint> SyntaxSelectBtwidht;
-  IBOutlet<NSLayoutConstraint> SyntaxSelectBtHeight;
-  // Installed anew by the editor each time it prepares the row.
-  std::function<void()> buttonAction;
-
-  // The select button: runs buttonAction when one is installed.
-  void SyntaxSelectBt_(const Ref<UIButton>& sender);
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-// The text-size slider: shows its value as a whole number in a small label
-// riding above the thumb. Every assignment of the value refreshes the label.
-class CustomSlider : public UISlider {
- public:
-  CustomSlider();
-  explicit CustomSlider(CGRect frame);
-
-  using UISlider::setValue;
-  void setValue(float value, bool animated) override;
-  void didMoveToSuperview() override;
-
-  // The thumb label's place and text for the current value.
-  void updateThumbLabel();
-
-  const Ref<UILabel> thumbLabel = std::make_shared<UILabel>();
-
- private:
-  void setup();
-  void attachThumbLabel();
-  bool labelAttached_ = false;
-};
-
-// ---- the shared state --------------------------------------------------------------------
-
-// The editor state that outlives one editor screen: the unsaved text, the
-// formatting choices, the undo history, and the Undo and Redo buttons of the
-// editor that loaded last. One instance for the process, in memory only.
-class AppData {
- public:
-  static AppData& shared();
-
-  std::optional<NSAttributedString> textViewText;
-  std::optional<NSInteger> textsizeselected = 14;
-  std::optional<NSInteger> SelectedFontIndex;
-  std::optional<NSInteger> selectedColorIndex = 0;
-  // One radio group: the plain style is chosen by default.
-  bool RemoveStyleBTIsSelected = true;
-  bool BoldBTIsSelected = false;
-  bool ItalicBTIsSelected = false;
-  bool UnderLineBTIsSelected = false;
-  bool StrikeBTIsSelected = false;
-  // The states of one document: the unsaved text's, once an editor has
-  // captured it.
-  std::vector<NSAttributedString> textHistory;
-  NSInteger currentIndex = 0;
-  // How many entries at the end of textHistory are the initial texts that
-  // editors appended as they loaded since the last push. They are no state
-  // of the document: Undo and Redo never show them, the next push drops them.
-  NSInteger seedsAtEnd = 0;
-  // The editor whose document the history holds (its history number), 0
-  // for none (at start and after a reset). Only that editor steps it.
-  NSInteger historyOwner = 0;
-  Ref<UIButton> UndoBt;
-  Ref<UIButton> RedoBt;
-  // Redo is allowed while currentIndex < entries - this value (and the next
-  // entry is a state).
-  NSInteger TextHistoryCountSubtract = 1;
-  // Feeds log lines only; never more than the entries.
-  NSInteger textHistorycount = 0;
-
-  // Every field back to its default, except the two buttons.
-  void reset();
-  // Pushes textViewText onto the history; sets the buttons when it pushed.
-  void saveTextHistory();
-  void updateUndoRedoButtons();
-
-  AppData(const AppData&) = delete;
-  AppData& operator=(const AppData&) = delete;
-
- private:
-  AppData() = default;
 };
 
 // ---- the screen ----------------------------------------------------------------------------

@@ -28,6 +28,12 @@ bool storableParagraphStyle(const NSParagraphStyle& p) {
 
 namespace pw {
 
+NSString decimalText(NSInteger n) { return pw::fromUTF8(std::to_string(n)); }
+
+NSString detailsLineText(const NSString& dateText, NSInteger words) {
+  return dateText + u" | " + decimalText(words) + u" words";
+}
+
 // The same as trimming the set from both ends and testing for something
 // left, without copying the text: some code point is not a space or a tab.
 bool hasContent(const NSString& text) {

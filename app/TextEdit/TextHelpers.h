@@ -14,6 +14,11 @@
 #include "platform/Foundation/NSRange.h"
 
 namespace pw {
+// A whole number as decimal text ("-12").
+NSString decimalText(NSInteger n);
+// The editor's details line: the date text, then the number of words
+// ("<date> | <n> words", also for one word).
+NSString detailsLineText(const NSString& dateText, NSInteger words);
 // Content for the Save button and the placeholder: a text that is not empty
 // once spaces and tabs are trimmed from both ends (line breaks count).
 bool hasContent(const NSString& text);

@@ -1,6 +1,6 @@
 // The editor's pure text rules (app/TextEdit/TextHelpers.h), asked directly:
-// content, the push of the undo histories, the word count, document names,
-// the text a document stores, and typed line numbers.
+// content, the push of the undo histories, the word count and the details
+// line, document names, the text a document stores, and typed line numbers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +80,13 @@ TEST(WordCount, SplitsAtSpaceUnitsOnly) {
   EXPECT_EQ(pw::spaceSeparatedWordCount(u"   "), 0);
   EXPECT_EQ(pw::spaceSeparatedWordCount(u" a  b c "), 3);
   EXPECT_EQ(pw::spaceSeparatedWordCount(u"a\u2003b"), 1);  // an em space is no separator
+}
+
+TEST(DetailsLine, TheDateThenTheWordsWithoutASingularForm) {
+  EXPECT_EQ(pw::detailsLineText(u"March 05, 10:07 Tue", 1), u"March 05, 10:07 Tue | 1 words");
+  EXPECT_EQ(pw::detailsLineText(u"", 0), u" | 0 words");
+  EXPECT_EQ(pw::decimalText(-12), u"-12");
+  EXPECT_EQ(pw::decimalText(std::numeric_limits<NSInteger>::max()), u"9223372036854775807");
 }
 
 TEST(DocumentNames, WhatATypedNameMayBe) {
