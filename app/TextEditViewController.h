@@ -437,6 +437,8 @@ class TextEditViewController : public UIViewController,
   void printDocument();
   void updateStatistics();
   void updateUndoRedoButtons();
+  // Pushes the text view's text onto the screen's history; sets the buttons
+  // when it pushed.
   void saveTextHistory();
   // The current date and time as date text ("MMMM dd, HH:mm EEE").
   NSString currentDateText() const;
@@ -578,6 +580,17 @@ class TextEditViewController : public UIViewController,
   // After a load: the loaded text becomes the one entry of this editor's
   // history, and of AppData's when there is no unsaved text to keep.
   void startHistoryFromLoadedText();
+  // The screen's history over its fields: Redo while a state follows, and
+  // a push that leaves the counter to the change.
+  pw::UndoHistory history();
+  // A change of the document (typed, converted, formatted at Done): AppData
+  // takes the text as the unsaved text, both histories push it, and both
+  // counters count the screen's entries.
+  void recordChange();
+  // Undo and Redo: the call line and the entries, the step of the screen's
+  // history and (when it holds this document) of AppData's, the text and
+  // content state, then the counter.
+  void stepHistories(const char* callLine, const NSAttributedString* (pw::UndoHistory::*step)());
   // The AppData push of a change made here. When AppData's history holds
   // another editor's document, the unsaved text just captured is this
   // editor's now, and so is the history: a copy of this editor's.

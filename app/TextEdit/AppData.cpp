@@ -1,7 +1,5 @@
 #include "app/TextEdit/AppData.h"
 
-#include "app/TextEdit/TextHelpers.h"
-
 AppData& AppData::shared() {
   static AppData instance;
   return instance;
@@ -26,19 +24,13 @@ void AppData::reset() {
   // UndoBt and RedoBt keep their buttons.
 }
 
-void AppData::saveTextHistory() {
-  if (!textViewText) return;
-  if (!pw::pushSnapshot(textHistory, currentIndex, *textViewText)) return;
-  // The entries after the index, the initial texts among them, are gone.
-  seedsAtEnd = 0;
-  textHistorycount = static_cast<NSInteger>(textHistory.size());
-  updateUndoRedoButtons();
+pw::UndoHistory AppData::history() {
+  return {textHistory, currentIndex, textHistorycount, seedsAtEnd, {TextHistoryCountSubtract, true}};
 }
 
-void AppData::updateUndoRedoButtons() {
-  const auto count = static_cast<NSInteger>(textHistory.size());
-  if (UndoBt) UndoBt->setEnabled(currentIndex >= 1);
-  if (RedoBt) {
-    RedoBt->setEnabled(currentIndex < count - TextHistoryCountSubtract && currentIndex + 1 < count - seedsAtEnd);
-  }
+void AppData::saveTextHistory() {
+  if (!textViewText) return;
+  if (history().push(*textViewText)) updateUndoRedoButtons();
 }
+
+void AppData::updateUndoRedoButtons() { history().showOn(UndoBt.get(), RedoBt.get()); }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/TextEdit/UndoHistory.h"
 #include "platform/Foundation/NSAttributedString.h"
 #include "platform/UIKit/UIButton.h"
 
@@ -44,6 +45,9 @@ class AppData {
 
   // Every field back to its default, except the two buttons.
   void reset();
+  // The history over its fields: Redo by TextHistoryCountSubtract, and a
+  // push that counts the entries.
+  pw::UndoHistory history();
   // Pushes textViewText onto the history; sets the buttons when it pushed.
   void saveTextHistory();
   void updateUndoRedoButtons();

@@ -9,8 +9,9 @@
 #include "platform/UIKit/UILabel.h"
 #include "platform/UIKit/UITableViewCell.h"
 
-// The cells of the editor's colour grid and of its four tables, laid out in the storyboard; each one's reuse identifier is its class name.
-// They only carry outlets (and, for the language and visual-style rows, the
+// The cells of the editor's colour grid and of its four tables, laid out in
+// the storyboard; each one's reuse identifier is its class name. They only
+// carry outlets (and, for the language and visual-style rows, the
 // closure of the row's button); the editor fills them.
 
 class ColorCollectionViewCell : public UICollectionViewCell {

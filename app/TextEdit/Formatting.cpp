@@ -5,6 +5,8 @@
 
 #include "app/TextEdit/EditorAreas.h"
 
+using textedit::hideInOrder;
+
 // ---- formatting mode and its tabs ---------------------------------------------------------------
 
 // Formatting mode: the feature bars replace the header, the text view stops
@@ -25,7 +27,7 @@ void TextEditViewController::EditBt_(const Ref<UIButton>& /*sender*/) {
 
 void TextEditViewController::showTypingBars() {
   EditBt->setHidden(false);
-  textedit::hideInOrder(FontView, ColorView, TextSizeView, FontStyleView, FeatureHeaderView, FeatureFooterView);
+  hideInOrder(FontView, ColorView, TextSizeView, FontStyleView, FeatureHeaderView, FeatureFooterView);
   HeaderView->setHidden(false);
   // Whether or not the text view takes first responder while it is still
   // not editable, ending editing resigns it: it ends up editable without the
@@ -79,12 +81,9 @@ void TextEditViewController::DoneBt_(const Ref<UIButton>& /*sender*/) {
   AppData& shared = AppData::shared();
   // Every restore into a new editor raised it by one; it never goes below 1.
   if (shared.TextHistoryCountSubtract > 1) shared.TextHistoryCountSubtract -= 1;
-  shared.textViewText = TextEditorView->attributedText();
   shared.textsizeselected = static_cast<NSInteger>(TextSizeSlider->value());
-  saveTextHistory();
-  saveSharedTextHistory();
-  // The same handling as a typed change; its pushes find the text just
-  // recorded and add nothing.
+  // Then the same handling as a typed change: AppData takes the text and
+  // both histories record it.
   textViewDidChange_(TextEditorView.get().get());
 }
 
@@ -121,7 +120,7 @@ void TextEditViewController::FontStyleBt_(const Ref<UIButton>& /*sender*/) {
 // The four panel close buttons share this: the panels go and the text's
 // bottom comes back down; formatting mode stays on.
 void TextEditViewController::closeFormattingPanels() {
-  textedit::hideInOrder(FontView, ColorView, TextSizeView, FontStyleView);
+  hideInOrder(FontView, ColorView, TextSizeView, FontStyleView);
   for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
     tab->setSelected(false);
   }

@@ -12,13 +12,8 @@
 // ---- text changes -------------------------------------------------------------------------------
 
 void TextEditViewController::textViewDidChange_(UITextView* /*textView*/) {
-  AppData& shared = AppData::shared();
   updateStatistics();
-  shared.textViewText = TextEditorView->attributedText();
-  saveTextHistory();
-  saveSharedTextHistory();
-  textHistorycount = static_cast<NSInteger>(textHistory.size());
-  shared.textHistorycount = std::min(textHistorycount, static_cast<NSInteger>(shared.textHistory.size()));
+  recordChange();
   AlertView->setHidden(true);
   StatisticsView->setHidden(true);
   SearchView->setHidden(true);
@@ -39,19 +34,27 @@ void TextEditViewController::applyContentState() {
 
 // ---- the two histories --------------------------------------------------------------------------
 
+pw::UndoHistory TextEditViewController::history() {
+  return {textHistory, currentIndex, textHistorycount, seedsAtEnd, {1, false}};
+}
+
+void TextEditViewController::recordChange() {
+  AppData& shared = AppData::shared();
+  shared.textViewText = TextEditorView->attributedText();
+  saveTextHistory();
+  saveSharedTextHistory();
+  textHistorycount = static_cast<NSInteger>(textHistory.size());
+  shared.textHistorycount = std::min(textHistorycount, static_cast<NSInteger>(shared.textHistory.size()));
+}
+
 void TextEditViewController::saveTextHistory() {
-  if (!pw::pushSnapshot(textHistory, currentIndex, TextEditorView->attributedText())) return;
-  seedsAtEnd = 0;
-  updateUndoRedoButtons();
+  if (history().push(TextEditorView->attributedText())) updateUndoRedoButtons();
 }
 
 void TextEditViewController::saveSharedTextHistory() {
   AppData& shared = AppData::shared();
   if (shared.historyOwner != 0 && shared.historyOwner != historyNumber_) {
-    shared.textHistory = textHistory;
-    shared.currentIndex = currentIndex;
-    shared.seedsAtEnd = seedsAtEnd;
-    shared.textHistorycount = static_cast<NSInteger>(textHistory.size());
+    shared.history().copyFrom(history());
     shared.historyOwner = historyNumber_;
     shared.updateUndoRedoButtons();
     return;
@@ -66,54 +69,32 @@ bool TextEditViewController::holdsSharedHistory() const {
   return historyNumber_ != 0 && AppData::shared().historyOwner == historyNumber_;
 }
 
-void TextEditViewController::updateUndoRedoButtons() {
-  const auto count = static_cast<NSInteger>(textHistory.size());
-  UndoBt->setEnabled(currentIndex >= 1);
-  RedoBt->setEnabled(currentIndex < count - 1 - seedsAtEnd);
-}
+void TextEditViewController::updateUndoRedoButtons() { history().showOn(&*UndoBt, &*RedoBt); }
 
 void TextEditViewController::UndoBt_(const Ref<UIButton>& /*sender*/) {
-  AppData& shared = AppData::shared();
-  pw::consoleWrite("UndoCall");
-  pw::consoleWrite("TextHistory.count:-" + std::to_string(textHistory.size()));
-  if (currentIndex >= 1 && currentIndex - 1 < static_cast<NSInteger>(textHistory.size())) {
-    currentIndex -= 1;
-    textHistorycount -= 1;
-    TextEditorView->setAttributedText(textHistory[static_cast<std::size_t>(currentIndex)]);
-    updateUndoRedoButtons();
-  }
-  if (holdsSharedHistory() && shared.currentIndex >= 1 &&
-      shared.currentIndex - 1 < static_cast<NSInteger>(shared.textHistory.size())) {
-    shared.currentIndex -= 1;
-    shared.textHistorycount -= 1;
-    TextEditorView->setAttributedText(shared.textHistory[static_cast<std::size_t>(shared.currentIndex)]);
-    shared.updateUndoRedoButtons();
-  }
-  updateStatistics();
-  applyContentState();
-  pw::consoleWrite("textHistorycount:-" + std::to_string(textHistorycount));
+  stepHistories("UndoCall", &pw::UndoHistory::undo);
 }
 
 void TextEditViewController::RedoBt_(const Ref<UIButton>& /*sender*/) {
+  stepHistories("RedoCall", &pw::UndoHistory::redo);
+}
+
+void TextEditViewController::stepHistories(const char* callLine,
+                                           const NSAttributedString* (pw::UndoHistory::*step)()) {
   AppData& shared = AppData::shared();
-  pw::consoleWrite("RedoCall");
+  pw::consoleWrite(callLine);
   pw::consoleWrite("TextHistory.count:-" + std::to_string(textHistory.size()));
-  // Each step stops at the last state of its history: the initial texts
-  // after it belong to no change of this document.
-  const auto screenCount = static_cast<NSInteger>(textHistory.size());
-  if (currentIndex < screenCount - 1 - seedsAtEnd && currentIndex + 1 >= 0) {
-    currentIndex += 1;
-    textHistorycount = std::min(textHistorycount + 1, screenCount);
-    TextEditorView->setAttributedText(textHistory[static_cast<std::size_t>(currentIndex)]);
+  // The screen's history first, then AppData's when it holds this
+  // editor's document: the text shown is the last step taken.
+  if (const NSAttributedString* state = (history().*step)()) {
+    TextEditorView->setAttributedText(*state);
     updateUndoRedoButtons();
   }
-  const auto sharedCount = static_cast<NSInteger>(shared.textHistory.size());
-  if (holdsSharedHistory() && shared.currentIndex < sharedCount - shared.TextHistoryCountSubtract &&
-      shared.currentIndex + 1 >= 0 && shared.currentIndex + 1 < sharedCount - shared.seedsAtEnd) {
-    shared.currentIndex += 1;
-    shared.textHistorycount = std::min(shared.textHistorycount + 1, sharedCount);
-    TextEditorView->setAttributedText(shared.textHistory[static_cast<std::size_t>(shared.currentIndex)]);
-    shared.updateUndoRedoButtons();
+  if (holdsSharedHistory()) {
+    if (const NSAttributedString* state = (shared.history().*step)()) {
+      TextEditorView->setAttributedText(*state);
+      shared.updateUndoRedoButtons();
+    }
   }
   updateStatistics();
   applyContentState();
@@ -127,9 +108,7 @@ void TextEditViewController::startHistoryFromLoadedText() {
   // and the edits since. A history restored from AppData before the second
   // load belongs to the unsaved text, not to this file.
   const NSAttributedString loaded = TextEditorView->attributedText();
-  textHistory.assign(1, loaded);
-  currentIndex = 0;
-  seedsAtEnd = 0;
+  history().startFrom(loaded);
   textHistorycount = 0;
   updateUndoRedoButtons();
   // Unsaved text (the test of set-up step 29) keeps its history in AppData
@@ -138,9 +117,7 @@ void TextEditViewController::startHistoryFromLoadedText() {
   // Otherwise the shared history holds only initial texts: this editor's
   // own and those of editors that were never edited. The loaded text takes
   // their place, so both histories start from the file's text.
-  shared.textHistory.assign(1, loaded);
-  shared.currentIndex = 0;
-  shared.seedsAtEnd = 0;
+  shared.history().startFrom(loaded);
   shared.historyOwner = historyNumber_;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/UIKit/UIPrintInteractionController.h"
 #include "platform/UIKit/UIStoryboard.h"
 
+using textedit::hideInOrder;
+
 // ---- the header menus ---------------------------------------------------------------------------
 
 std::vector<MoreViewFeature> TextEditViewController::moreTable() {
@@ -56,7 +58,7 @@ void TextEditViewController::handleSwipeWithSender_(const Ref<UISwipeGestureReco
 // Closing the language list this way restores nothing (its close button
 // does).
 void TextEditViewController::handleTap_(const Ref<UITapGestureRecognizer>& /*sender*/) {
-  textedit::hideInOrder(MoreViewBack, FolderViewBack, MoreViewHide, FolderViewHide, SyntaxViewBack, ColorPickerViewBack);
+  hideInOrder(MoreViewBack, FolderViewBack, MoreViewHide, FolderViewHide, SyntaxViewBack, ColorPickerViewBack);
 }
 
 // ---- the tables ---------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "platform/UIKit/UIKeyboard.h"
 #include "platform/UIKit/UIScreen.h"
 
+using textedit::hideInOrder;
+
 // ---- construction -------------------------------------------------------------------------------
 
 TextEditViewController::TextEditViewController(std::optional<NSString> /*nibName*/, const NSBundle* /*bundle*/) {}
@@ -45,7 +47,7 @@ void TextEditViewController::viewDidLoad() {
   shared.RedoBt = RedoBt.get();
 
   // 4. Panels, bars, sheets and menus start put away.
-  textedit::hideInOrder(FontView, ColorView, TextSizeView, FontStyleView, FeatureHeaderView, FeatureFooterView, SaveViewBack,
+  hideInOrder(FontView, ColorView, TextSizeView, FontStyleView, FeatureHeaderView, FeatureFooterView, SaveViewBack,
               AlertViewBack, SearchView, GoToLineViewBack, SearchViewBack, MoreViewBack, FolderViewBack, MoreViewHide,
               FolderViewHide, StatisticsViewBack, KeyBoardHideBt, SyntaxViewBack);
 
@@ -67,8 +69,7 @@ void TextEditViewController::viewDidLoad() {
   static NSInteger lastHistoryNumber = 0;
   historyNumber_ = ++lastHistoryNumber;
   textHistory.push_back(TextEditorView->attributedText());
-  shared.textHistory.push_back(TextEditorView->attributedText());
-  shared.seedsAtEnd += 1;
+  shared.history().appendSeed(TextEditorView->attributedText());
   updateUndoRedoButtons();
 
   // 7. The header bars carry a light shadow.
@@ -124,7 +125,7 @@ void TextEditViewController::viewDidLoad() {
   InputTitleTextField->setText(title);
 
   // 15. Everything else starts put away too; the plain style is chosen.
-  textedit::hideInOrder(EditBt, AlertView, SaveViewBack, SearchView, ColorView, TextSizeView, FontView, FeatureHeaderView,
+  hideInOrder(EditBt, AlertView, SaveViewBack, SearchView, ColorView, TextSizeView, FontView, FeatureHeaderView,
               FeatureFooterView, StatisticsView, SaveViewBack);
   UndoBt->setEnabled(false);
   RedoBt->setEnabled(false);
@@ -205,10 +206,7 @@ void TextEditViewController::viewDidLoad() {
     SaveBt->setEnabled(true);
     TextEditorView->setAttributedText(*shared.textViewText);
     TextSizeSlider->setValue(static_cast<float>(*shared.textsizeselected));
-    currentIndex = shared.currentIndex;
-    textHistory = shared.textHistory;
-    seedsAtEnd = shared.seedsAtEnd;
-    textHistorycount = std::min(shared.textHistorycount, static_cast<NSInteger>(textHistory.size()));
+    history().copyFrom(shared.history());
     shared.TextHistoryCountSubtract += 1;
     shared.updateUndoRedoButtons();
     updateStatistics();

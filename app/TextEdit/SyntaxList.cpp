@@ -67,12 +67,7 @@ void TextEditViewController::runSyntaxRow(const NSIndexPath& indexPath, UITableV
 
 void TextEditViewController::didSelectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView) {
   runSyntaxRow(indexPath, tableView);
-  AppData& shared = AppData::shared();
-  shared.textViewText = TextEditorView->attributedText();
-  saveTextHistory();
-  saveSharedTextHistory();
-  textHistorycount = static_cast<NSInteger>(textHistory.size());
-  shared.textHistorycount = std::min(textHistorycount, static_cast<NSInteger>(shared.textHistory.size()));
+  recordChange();
 }
 
 void TextEditViewController::selectSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView) {
