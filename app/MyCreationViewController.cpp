@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/ColorText.h"
+#include "app/DeviceClass.h"
 #include "app/TextEditViewController.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSAttributedString.h"
@@ -76,6 +77,10 @@ constexpr const char16_t* kMenuFontName = u"Helvetica Neue ";
 constexpr const char16_t* kDateDescriptionPattern = u"yyyy-MM-dd HH:mm:ss Z";
 constexpr const char16_t* kDateTextPattern = u"MMMM dd, HH:mm EEE";
 
+// The per-file menu's height when a list row's More button opens it (the
+// read view's menu, one row shorter, is lower).
+CGFloat listMenuHeight(pw::DeviceClass deviceClass) { return pw::byDeviceClass<CGFloat>(deviceClass, 190, 260, 385); }
+
 }  // namespace
 
 MyCreationViewController::MyCreationViewController()
@@ -83,12 +88,6 @@ MyCreationViewController::MyCreationViewController()
       FileFeatureArray{{u"Edit", u"Edit Note"}, {u"Rename", u"Rename"}, {u"Share", u"Share"}, {u"Delete", u"Delete"}},
       ReadViewMoreArray{{u"Rename", u"Rename"}, {u"Share", u"Share"}, {u"Delete", u"Delete"}},
       screenSize(UIScreen::mainScreen()->bounds().size) {}
-
-MyCreationViewController::DeviceClass MyCreationViewController::deviceClass() const {
-  if (screenWidth == 320 && screenHeight == 568) return DeviceClass::smallPhone;
-  if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::pad) return DeviceClass::pad;
-  return DeviceClass::otherPhone;
-}
 
 bool MyCreationViewController::searchTextIsEmpty() const {
   const std::optional<NSString> text = FileSearchTf->text();
@@ -143,20 +142,9 @@ void MyCreationViewController::viewDidLoad() {
   header->setShadowOffset(CGSize{0, 4});
   header->setShadowRadius(5);
 
-  CGFloat menuHeight = 260;
-  CGFloat searchRadius = 20;
-  switch (deviceClass()) {
-    case DeviceClass::smallPhone:
-      menuHeight = 190;
-      break;
-    case DeviceClass::pad:
-      menuHeight = 385;
-      searchRadius = 27.5;
-      break;
-    case DeviceClass::otherPhone:
-      break;
-  }
-  FileFeatureViewHeight->setConstant(menuHeight);
+  const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
+  FileFeatureViewHeight->setConstant(listMenuHeight(deviceClass));
+  const CGFloat searchRadius = pw::byDeviceClass<CGFloat>(deviceClass, 20, 20, 27.5);
   FileSearchTfBack->layer()->setCornerRadius(searchRadius);
   FileSearchTf->layer()->setCornerRadius(searchRadius);
 
@@ -306,20 +294,9 @@ Ref<UITableViewCell> MyCreationViewController::tableView_cellForRowAtIndexPath_(
   cell->FileFeatureImage->setImage(UIImage::imageNamed(feature.image));
   cell->FileFeatureName->setText(feature.name);
 
-  CGFloat fontSize = 17;
-  CGFloat iconSize = 20;
-  switch (deviceClass()) {
-    case DeviceClass::smallPhone:
-      fontSize = 14;
-      iconSize = 15;
-      break;
-    case DeviceClass::pad:
-      fontSize = 25;
-      iconSize = 25;
-      break;
-    case DeviceClass::otherPhone:
-      break;
-  }
+  const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
+  const CGFloat fontSize = pw::byDeviceClass<CGFloat>(deviceClass, 14, 17, 25);
+  const CGFloat iconSize = pw::byDeviceClass<CGFloat>(deviceClass, 15, 20, 25);
   if (std::optional<UIFont> font = UIFont::fontWithName(kMenuFontName, fontSize)) {
     cell->FileFeatureName->setFont(*font);
   }
@@ -331,15 +308,9 @@ Ref<UITableViewCell> MyCreationViewController::tableView_cellForRowAtIndexPath_(
 CGFloat MyCreationViewController::tableView_heightForRowAtIndexPath_(UITableView* tableView,
                                                                      const NSIndexPath& /*indexPath*/) {
   const bool list = tableView->tag() == 0;
-  switch (deviceClass()) {
-    case DeviceClass::smallPhone:
-      return list ? 70 : 40;
-    case DeviceClass::pad:
-      return 85;
-    case DeviceClass::otherPhone:
-      break;
-  }
-  return list ? 70 : 60;
+  const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
+  return list ? pw::byDeviceClass<CGFloat>(deviceClass, 70, 70, 85)
+              : pw::byDeviceClass<CGFloat>(deviceClass, 40, 60, 85);
 }
 
 void MyCreationViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
@@ -489,33 +460,12 @@ void MyCreationViewController::btnmoreAct_() {
   FileSearchTf->resignFirstResponder();
   filelistmore = 0;
   FileFeatureTableView->reloadData();
-  CGFloat height = 260;
-  switch (deviceClass()) {
-    case DeviceClass::smallPhone:
-      height = 190;
-      break;
-    case DeviceClass::pad:
-      height = 385;
-      break;
-    case DeviceClass::otherPhone:
-      break;
-  }
-  FileFeatureViewHeight->setConstant(height);
+  FileFeatureViewHeight->setConstant(listMenuHeight(pw::deviceClassOf(screenWidth, screenHeight)));
 }
 
 void MyCreationViewController::ReadViewMoreBt_() {
-  CGFloat height = 200;
-  switch (deviceClass()) {
-    case DeviceClass::smallPhone:
-      height = 150;
-      break;
-    case DeviceClass::pad:
-      height = 300;
-      break;
-    case DeviceClass::otherPhone:
-      break;
-  }
-  FileFeatureViewHeight->setConstant(height);
+  const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
+  FileFeatureViewHeight->setConstant(pw::byDeviceClass<CGFloat>(deviceClass, 150, 200, 300));
   filelistmore = 1;
   FileFeatureView->setHidden(false);
   FileFeatureTableView->reloadData();

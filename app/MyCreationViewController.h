@@ -252,10 +252,6 @@ class MyCreationViewController : public UIViewController,
   void keyboardNotificationWithNotification_(const NSNotification& notification);
 
  private:
-  // The device classes that the screen's sizes depend on.
-  enum class DeviceClass { smallPhone, pad, otherPhone };
-  // 320 x 568 first (whatever the idiom), then the pad idiom.
-  DeviceClass deviceClass() const;
   // The list's rows: the search result while the search field holds text.
   const std::vector<FileInfo>& shownFiles() const;
   bool searchTextIsEmpty() const;

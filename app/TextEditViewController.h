@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/DeviceClass.h"
 #include "app/KeywordTables.h"
 #include "app/TextEdit/AppData.h"
 #include "app/TextEdit/CustomSlider.h"
@@ -536,14 +537,11 @@ class TextEditViewController : public UIViewController,
   void speechSynthesizer_didFinishSpeechUtterance_(AVSpeechSynthesizer& synthesizer,
                                                    const std::shared_ptr<AVSpeechUtterance>& utterance) override;
 
-  // ---- device classes ----
-  enum class DeviceClass { smallPhone, phone, pad };
-  // From screenWidth and screenHeight (exactly 320 x 568 is the small phone,
-  // whatever the idiom), then the interface idiom.
-  DeviceClass deviceClass() const;
-
  private:
   static CGSize mainScreenSize();
+  // screenWidth and screenHeight from screenSize, truncated toward zero: the
+  // device class (app/DeviceClass.h) is read from them.
+  void storeScreenSize();
   // The screen this one's presentation goes through (its outermost
   // container) presents: what it presents, or null.
   Ref<UIViewController> screenPresentedOverThis() const;

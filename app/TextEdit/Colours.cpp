@@ -29,9 +29,9 @@ Ref<UICollectionViewCell> TextEditViewController::collectionView_cellForItemAtIn
   const auto r = static_cast<std::size_t>(indexPath.row);
   if (!cell || r >= ColorArray.size()) return dequeued ? dequeued : std::make_shared<UICollectionViewCell>();
   cell->FontColorView->setBackgroundColor(fromHexText(ColorArray[r]));
-  screenWidth = static_cast<NSInteger>(screenSize.width);
-  screenHeight = static_cast<NSInteger>(screenSize.height);
-  cell->FontColorViewHeight->setConstant(deviceClass() == DeviceClass::smallPhone ? 40 : 50);
+  storeScreenSize();
+  const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
+  cell->FontColorViewHeight->setConstant(pw::byDeviceClass<CGFloat>(cls, 40, 50, 50));
   cell->ColorIndicator->setHidden(indexPath.row != AppData::shared().selectedColorIndex.value_or(0));
   return cell;
 }
@@ -55,10 +55,9 @@ void TextEditViewController::collectionView_didSelectItemAtIndexPath_(UICollecti
 
 std::optional<CGSize> TextEditViewController::collectionView_layout_sizeForItemAtIndexPath_(
     UICollectionView* /*collectionView*/, UICollectionViewLayout* /*layout*/, const NSIndexPath& /*indexPath*/) {
-  screenWidth = static_cast<NSInteger>(screenSize.width);
-  screenHeight = static_cast<NSInteger>(screenSize.height);
-  if (deviceClass() == DeviceClass::smallPhone) return CGSize{20, 55};
-  return CGSize{25, 65};
+  storeScreenSize();
+  const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
+  return pw::byDeviceClass(cls, CGSize{20, 55}, CGSize{25, 65}, CGSize{25, 65});
 }
 
 // ---- colour pickers -----------------------------------------------------------------------------

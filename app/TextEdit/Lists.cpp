@@ -119,8 +119,8 @@ NSInteger TextEditViewController::tableView_numberOfRowsInSection_(UITableView* 
 Ref<UITableViewCell> TextEditViewController::tableView_cellForRowAtIndexPath_(UITableView* tableView,
                                                                               const NSIndexPath& indexPath) {
   static constexpr MenuCellSizes small{14, 15, 30}, phone{17, 20, 30}, pad{25, 25, 50};
-  const DeviceClass cls = deviceClass();
-  const MenuCellSizes& k = cls == DeviceClass::smallPhone ? small : cls == DeviceClass::pad ? pad : phone;
+  const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
+  const MenuCellSizes k = pw::byDeviceClass(cls, small, phone, pad);
   const NSInteger row = indexPath.row;
   const auto r = static_cast<std::size_t>(row);
   const NSInteger tag = tableView ? tableView->tag() : 3;
@@ -204,7 +204,7 @@ Ref<UITableViewCell> TextEditViewController::tableView_cellForRowAtIndexPath_(UI
   if (!font || !hasRow(Fontarray, row)) return cell;
   const NSString& family = Fontarray[r];
   font->FontName->setText(family);
-  setLookedUpFont(*font->FontName, family, cls == DeviceClass::smallPhone ? 14 : 17);
+  setLookedUpFont(*font->FontName, family, pw::byDeviceClass<CGFloat>(cls, 14, 17, 17));
   const bool chosen = AppData::shared().SelectedFontIndex == row;
   font->FontName->setTextColor(chosen ? fromHexText(u"#0078E5") : UIColor::blackColor());
   font->CellSelected->setHidden(!chosen);
@@ -213,11 +213,10 @@ Ref<UITableViewCell> TextEditViewController::tableView_cellForRowAtIndexPath_(UI
 
 CGFloat TextEditViewController::tableView_heightForRowAtIndexPath_(UITableView* tableView,
                                                                    const NSIndexPath& /*indexPath*/) {
-  screenWidth = static_cast<NSInteger>(screenSize.width);
-  screenHeight = static_cast<NSInteger>(screenSize.height);
-  const DeviceClass cls = deviceClass();
-  if (tableView && tableView->tag() == 3) return cls == DeviceClass::smallPhone ? 40 : 50;
-  return cls == DeviceClass::pad ? 70 : 50;
+  storeScreenSize();
+  const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
+  if (tableView && tableView->tag() == 3) return pw::byDeviceClass<CGFloat>(cls, 40, 50, 50);
+  return pw::byDeviceClass<CGFloat>(cls, 50, 50, 70);
 }
 
 void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,

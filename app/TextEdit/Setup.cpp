@@ -11,7 +11,6 @@
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/SideMenu/SideMenuController.h"
-#include "platform/UIKit/UIDevice.h"
 #include "platform/UIKit/UIKeyboard.h"
 #include "platform/UIKit/UIScreen.h"
 
@@ -23,10 +22,9 @@ TextEditViewController::TextEditViewController(std::optional<NSString> /*nibName
 
 CGSize TextEditViewController::mainScreenSize() { return UIScreen::mainScreen()->bounds().size; }
 
-TextEditViewController::DeviceClass TextEditViewController::deviceClass() const {
-  if (screenWidth == 320 && screenHeight == 568) return DeviceClass::smallPhone;
-  if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::pad) return DeviceClass::pad;
-  return DeviceClass::phone;
+void TextEditViewController::storeScreenSize() {
+  screenWidth = static_cast<NSInteger>(screenSize.width);
+  screenHeight = static_cast<NSInteger>(screenSize.height);
 }
 
 // ---- set-up -------------------------------------------------------------------------------------
@@ -182,8 +180,7 @@ void TextEditViewController::viewDidLoad() {
   }
 
   // 26. The device class is read from these.
-  screenWidth = static_cast<NSInteger>(screenSize.width);
-  screenHeight = static_cast<NSInteger>(screenSize.height);
+  storeScreenSize();
 
   // 27. Sheets rounded on their two top corners.
   const std::pair<UIView*, CGFloat> sheets[] = {
@@ -237,8 +234,7 @@ void TextEditViewController::applyLayoutConstants() {
   static constexpr Constants small{45, 125, 125, 125, 6, 400, 55, 40, 90, 70, 30, 15};
   static constexpr Constants phone{50, 135, 135, 135, 15, 500, 65, 50, 110, 90, 50, 25};
   static constexpr Constants pad{55, 140, 140, 200, 70, 700, 65, 50, 110, 90, 50, 25};
-  const DeviceClass cls = deviceClass();
-  const Constants& k = cls == DeviceClass::smallPhone ? small : cls == DeviceClass::pad ? pad : phone;
+  const Constants k = pw::byDeviceClass(pw::deviceClassOf(screenWidth, screenHeight), small, phone, pad);
 
   for (NSLayoutConstraint* bar : {HeaderViewHeight.get().get(), FooterViewHeight.get().get(),
                                   FeatureHeaderViewHeight.get().get(), FeatureFooterViewHeight.get().get()}) {
