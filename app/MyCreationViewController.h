@@ -10,13 +10,15 @@
 // Its two tables share one data source and delegate (the screen) and are told
 // apart by their tag: 0 is the document list, any other tag the per-file menu.
 //
-// The cells of both tables are declared here as well.
+// The cells of both tables are declared in app/MyCreation/LibraryCells.h;
+// the screen's code is spread over app/MyCreation/ by area.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "app/MyCreation/LibraryCells.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSNotificationCenter.h"
@@ -57,47 +59,6 @@ struct FileFeature {
 
 // Kept with the library; it has no members and nothing uses it.
 class FileManagerDirectoryStorage {};
-
-// ---- cells -------------------------------------------------------------------
-
-// A protocol for a document row's delegate. No type adopts it and nothing
-// calls it: the row reports its More button through its closure instead.
-class CellDelegate {
- public:
-  virtual ~CellDelegate() = default;
-  virtual void cellDidSelect() = 0;
-};
-
-// A document row of the list (reuse identifier "MycreationTableViewCell").
-class MycreationTableViewCell : public UITableViewCell {
- public:
-  MycreationTableViewCell() = default;
-
-  IBOutlet<UILabel> FileName;            // name, extension included
-  IBOutlet<UILabel> FileDescriptionLbl;  // date text
-  IBOutlet<UIButton> MoreBt;
-  // Empty for the cell's whole life.
-  Weak<CellDelegate> delegate;
-  // Installed by the library for each row it shows (replacing the previous
-  // one); called with the name and the date text.
-  std::function<void(const NSString& name, const NSString& dateText)> didSelectCellClosure;
-
-  // The More button's own action: hands the two labels' texts to the closure.
-  // Nothing happens when either label has no text (an empty text is a text).
-  void MoreBt_();
-};
-
-// A row of the per-file menu (reuse identifier "FileFeatureTableViewCell").
-// The library fills it, including the title font and icon size per device.
-class FileFeatureTableViewCell : public UITableViewCell {
- public:
-  FileFeatureTableViewCell() = default;
-
-  IBOutlet<UILabel> FileFeatureName;
-  IBOutlet<UIImageView> FileFeatureImage;
-  IBOutlet<NSLayoutConstraint> FileFeatureImageHeight;
-  IBOutlet<NSLayoutConstraint> FileFeatureImageWidth;
-};
 
 // ---- the screen ------------------------------------------------------------------
 
