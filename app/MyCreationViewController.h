@@ -8,7 +8,8 @@
 // directory once, when its view loads.
 //
 // Its two tables share one data source and delegate (the screen) and are told
-// apart by their tag: 0 is the document list, any other tag the per-file menu.
+// apart by their tag (LibraryTable): 0 is the document list, any other tag the
+// per-file menu.
 //
 // The cells of both tables are declared in app/MyCreation/LibraryCells.h;
 // the screen's code is spread over app/MyCreation/ by area.
@@ -213,6 +214,29 @@ class MyCreationViewController : public UIViewController,
   void keyboardNotificationWithNotification_(const NSNotification& notification);
 
  private:
+  // ---- typed values of the screen's numbers ----
+  // The list a table shows: the documents for tag 0, the per-file menu for
+  // any other tag.
+  enum class LibraryTable : NSInteger { documents = 0, fileMenu = 1 };
+  static LibraryTable tableOf(const UITableView& tableView);
+  // Which rows the per-file menu shows, the values filelistmore holds: a
+  // list row's menu (FileFeatureArray) or, for any value but 0, the read
+  // view's (ReadViewMoreArray).
+  enum class FileMenu : NSInteger { ofListRow = 0, ofReadView = 1 };
+  FileMenu fileMenu() const;
+  void setFileMenu(FileMenu menu);
+  const std::vector<FileFeature>& fileMenuRows() const;
+  // The actions of the per-file menu, by row of a list row's menu (the read
+  // view's has no Edit row).
+  enum class FileAction : NSInteger { edit, rename, share, remove };
+  // What the delete confirmation deletes, the values AlertDelete holds: the
+  // current file, or every file (only for 1).
+  enum class DeleteAlert : NSInteger { currentFile = 0, allFiles = 1 };
+  DeleteAlert deleteAlert() const;
+  void setDeleteAlert(DeleteAlert purpose);
+  // Each table's cells.
+  Ref<UITableViewCell> documentCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> fileMenuCell(const NSIndexPath& indexPath);
   // The list's rows: the search result while the search field holds text.
   const std::vector<FileInfo>& shownFiles() const;
   bool searchTextIsEmpty() const;

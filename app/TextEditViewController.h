@@ -344,7 +344,7 @@ class TextEditViewController : public UIViewController,
   // continuation.
   void scheduleFinishAfterInterstitial();
   // Ends the wait for the interstitial and runs Global::pendingAdAction
-  // ("btnsave": saveDocument).
+  // (Global::kSaveDocumentAction: saveDocument).
   void continueAfterInterstitial();
   // At every appearance: with the network reachable and the banner switch
   // on, the label shows and a banner of the adaptive height is requested;
@@ -545,9 +545,41 @@ class TextEditViewController : public UIViewController,
   // The screen this one's presentation goes through (its outermost
   // container) presents: what it presents, or null.
   Ref<UIViewController> screenPresentedOverThis() const;
+  // ---- the four tables ----
+  // The list a table shows, by the tag the storyboard gives its table.
+  enum class EditorList : NSInteger { moreMenu = 0, languagesOrStyles = 1, folderMenu = 2, fonts = 3 };
+  // Whether the table carries the list's own tag.
+  static bool carriesTag(const UITableView* tableView, EditorList list);
+  // The list a table shows: the More menu, the language or visual-style list
+  // and the Folder menu by their tags, the font list for any other tag (and
+  // for no table).
+  static EditorList listOf(const UITableView* tableView);
+  // The rows of the More menu and of the Folder menu. AlertCross holds the
+  // Folder row that raised the unsaved-changes alert.
+  enum class MoreRow : NSInteger { goToLine, languages, visualStyles, statistics, print, readerMode };
+  enum class FolderRow : NSInteger { newDocument, openFile };
+  // The Folder row of that number, or none.
+  static std::optional<FolderRow> folderRowOf(NSInteger row);
+  // Each list's cells.
+  Ref<UITableViewCell> moreMenuCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> folderMenuCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> syntaxListCell(UITableView* tableView, const NSIndexPath& indexPath);
+  // The font list: its rows, a row's cell and the font rows' height (a tap
+  // is didSelectFontRow).
+  NSInteger fontListRowCount() const;
+  Ref<UITableViewCell> fontListCell(const NSIndexPath& indexPath);
+  static CGFloat fontListRowHeight(pw::DeviceClass deviceClass);
   // The menus' row actions, by list.
   void didSelectMoreRow(NSInteger row);
   void didSelectFolderRow(NSInteger row);
+  // ---- the list of languages and visual styles ----
+  // What the list shows, the values SyntaxOrVisualStyle holds (any value but
+  // 0 shows the visual styles).
+  enum class SyntaxListContent : NSInteger { languages = 0, visualStyles = 1 };
+  bool showsVisualStyles() const;
+  // The More menu's "syntax" and "Visual style": the list shows, with that
+  // content, and AllText takes the document for its close button.
+  void openSyntaxList(SyntaxListContent content);
   void convertDocument(SyntaxLanguage language);
   void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
   // ---- visual styles ----

@@ -114,7 +114,7 @@ void MyCreationViewController::btnmoreAct_() {
   FileFeatureView->setHidden(false);
   MoreView->setHidden(true);
   FileSearchTf->resignFirstResponder();
-  filelistmore = 0;
+  setFileMenu(FileMenu::ofListRow);
   FileFeatureTableView->reloadData();
   FileFeatureViewHeight->setConstant(library::listMenuHeight(pw::deviceClassOf(screenWidth, screenHeight)));
 }
@@ -122,7 +122,7 @@ void MyCreationViewController::btnmoreAct_() {
 void MyCreationViewController::ReadViewMoreBt_() {
   const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
   FileFeatureViewHeight->setConstant(pw::byDeviceClass<CGFloat>(deviceClass, 150, 200, 300));
-  filelistmore = 1;
+  setFileMenu(FileMenu::ofReadView);
   FileFeatureView->setHidden(false);
   FileFeatureTableView->reloadData();
 }
@@ -130,20 +130,20 @@ void MyCreationViewController::ReadViewMoreBt_() {
 void MyCreationViewController::runMenuRow(NSInteger row) {
   // The read view's menu has no Edit row: its rows are those of the list's
   // menu shifted by one.
-  const NSInteger action = filelistmore == 0 ? row : row + 1;
+  const NSInteger action = fileMenu() == FileMenu::ofListRow ? row : row + 1;
   if (row < 0) return;
-  switch (action) {
-    case 0:
+  switch (static_cast<FileAction>(action)) {
+    case FileAction::edit:
       // The menu stays open beneath the editor.
       openCurrentFileInEditor();
       break;
-    case 1:
+    case FileAction::rename:
       openRenameSheet();
       break;
-    case 2:
+    case FileAction::share:
       shareCurrentFile();
       break;
-    case 3:
+    case FileAction::remove:
       askToDeleteCurrentFile();
       break;
     default:
@@ -193,7 +193,7 @@ void MyCreationViewController::openRenameSheet() {
   KeyBoardDismissBt->setHidden(true);
   RenameViewOldFileName->setText(FilenameLBL);
   RenameViewBack->setHidden(false);
-  filelistmore = 0;
+  setFileMenu(FileMenu::ofListRow);
   RenameViewTextFeild->becomeFirstResponder();
   FileListTableViewBottom->setConstant(0);
   FileListTableView->setScrollEnabled(false);
@@ -281,9 +281,16 @@ bool MyCreationViewController::renameFile(const NSString& oldName, const NSStrin
 
 // ---- delete -------------------------------------------------------------------------------------
 
+MyCreationViewController::DeleteAlert MyCreationViewController::deleteAlert() const {
+  const bool all = AlertDelete == static_cast<NSInteger>(DeleteAlert::allFiles);
+  return all ? DeleteAlert::allFiles : DeleteAlert::currentFile;
+}
+
+void MyCreationViewController::setDeleteAlert(DeleteAlert purpose) { AlertDelete = static_cast<NSInteger>(purpose); }
+
 void MyCreationViewController::askToDeleteCurrentFile() {
   AlertViewMessagelbl->setText(u"Do you want to Delete this File " + FilenameLBL);
-  AlertDelete = 0;
+  setDeleteAlert(DeleteAlert::currentFile);
   AlertViewBack->setHidden(false);
   FileFeatureView->setHidden(true);
 }
@@ -291,13 +298,13 @@ void MyCreationViewController::askToDeleteCurrentFile() {
 void MyCreationViewController::DeleteAllBt_() {
   pw::print("Delete All IS CALL");
   AlertViewBack->setHidden(false);
-  AlertDelete = 1;
+  setDeleteAlert(DeleteAlert::allFiles);
   AlertViewMessagelbl->setText(u"Do you want to Delete All Files ");
   MoreView->setHidden(true);
 }
 
 void MyCreationViewController::AlertViewDeleteBt_() {
-  if (AlertDelete == 1) {
+  if (deleteAlert() == DeleteAlert::allFiles) {
     deleteAllFiles();
     FileListTableView->reloadData();
   } else {

@@ -205,46 +205,69 @@ void MyCreationViewController::updateEmptyListMessage() {
 
 // ---- both tables --------------------------------------------------------------------------------
 
+// The two tables are told apart by the list each shows (LibraryTable, from
+// the table's tag); each has its own cell function.
+
+MyCreationViewController::LibraryTable MyCreationViewController::tableOf(const UITableView& tableView) {
+  return tableView.tag() == static_cast<NSInteger>(LibraryTable::documents) ? LibraryTable::documents
+                                                                             : LibraryTable::fileMenu;
+}
+
+MyCreationViewController::FileMenu MyCreationViewController::fileMenu() const {
+  return filelistmore != static_cast<NSInteger>(FileMenu::ofListRow) ? FileMenu::ofReadView : FileMenu::ofListRow;
+}
+
+void MyCreationViewController::setFileMenu(FileMenu menu) { filelistmore = static_cast<NSInteger>(menu); }
+
+const std::vector<FileFeature>& MyCreationViewController::fileMenuRows() const {
+  return fileMenu() == FileMenu::ofReadView ? ReadViewMoreArray : FileFeatureArray;
+}
+
 NSInteger MyCreationViewController::tableView_numberOfRowsInSection_(UITableView* tableView, NSInteger /*section*/) {
-  if (tableView->tag() == 0) return static_cast<NSInteger>(shownFiles().size());
-  return static_cast<NSInteger>(filelistmore != 0 ? ReadViewMoreArray.size() : FileFeatureArray.size());
+  if (tableOf(*tableView) == LibraryTable::documents) return static_cast<NSInteger>(shownFiles().size());
+  return static_cast<NSInteger>(fileMenuRows().size());
 }
 
 Ref<UITableViewCell> MyCreationViewController::tableView_cellForRowAtIndexPath_(UITableView* tableView,
                                                                                const NSIndexPath& indexPath) {
+  if (tableOf(*tableView) == LibraryTable::documents) return documentCell(indexPath);
+  return fileMenuCell(indexPath);
+}
+
+Ref<UITableViewCell> MyCreationViewController::documentCell(const NSIndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
+  Ref<UITableViewCell> dequeued = FileListTableView->dequeueReusableCellWithIdentifier(kListCellIdentifier, indexPath);
+  auto cell = std::dynamic_pointer_cast<MycreationTableViewCell>(dequeued);
+  const std::vector<FileInfo>& files = shownFiles();
+  if (!cell || row >= files.size()) return dequeued ? dequeued : std::make_shared<UITableViewCell>();
+  const FileInfo& file = files[row];
 
-  if (tableView->tag() == 0) {
-    Ref<UITableViewCell> dequeued = FileListTableView->dequeueReusableCellWithIdentifier(kListCellIdentifier, indexPath);
-    auto cell = std::dynamic_pointer_cast<MycreationTableViewCell>(dequeued);
-    const std::vector<FileInfo>& files = shownFiles();
-    if (!cell || row >= files.size()) return dequeued ? dequeued : std::make_shared<UITableViewCell>();
-    const FileInfo& file = files[row];
-
-    cell->FileName->setText(file.name);
-    if (std::optional<NSString> dateText = formatFileDate(file.date.description())) {
-      cell->FileDescriptionLbl->setText(std::move(*dateText));
-    } else {
-      pw::print("Failed to parse the date.");
-    }
-    cell->MoreBt->addTarget(ref(), "btnmoreAct:", UIControlEventTouchUpInside);
-    // The cell lives in this screen's table, so it holds the screen weakly.
-    Weak<MyCreationViewController> weakSelf = ref<MyCreationViewController>();
-    cell->didSelectCellClosure = [weakSelf](const NSString& name, const NSString& dateText) {
-      if (auto screen = weakSelf.lock()) {
-        screen->FilenameLBL = name;
-        screen->FileDateTime = dateText;
-      }
-    };
-    auto noHighlight = std::make_shared<UIView>();
-    noHighlight->setBackgroundColor(UIColor::clearColor());
-    cell->setSelectedBackgroundView(noHighlight);
-    return cell;
+  cell->FileName->setText(file.name);
+  if (std::optional<NSString> dateText = formatFileDate(file.date.description())) {
+    cell->FileDescriptionLbl->setText(std::move(*dateText));
+  } else {
+    pw::print("Failed to parse the date.");
   }
+  cell->MoreBt->addTarget(ref(), "btnmoreAct:", UIControlEventTouchUpInside);
+  // The cell lives in this screen's table, so it holds the screen weakly.
+  Weak<MyCreationViewController> weakSelf = ref<MyCreationViewController>();
+  cell->didSelectCellClosure = [weakSelf](const NSString& name, const NSString& dateText) {
+    if (auto screen = weakSelf.lock()) {
+      screen->FilenameLBL = name;
+      screen->FileDateTime = dateText;
+    }
+  };
+  auto noHighlight = std::make_shared<UIView>();
+  noHighlight->setBackgroundColor(UIColor::clearColor());
+  cell->setSelectedBackgroundView(noHighlight);
+  return cell;
+}
 
+Ref<UITableViewCell> MyCreationViewController::fileMenuCell(const NSIndexPath& indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
   Ref<UITableViewCell> dequeued = FileFeatureTableView->dequeueReusableCellWithIdentifier(kMenuCellIdentifier, indexPath);
   auto cell = std::dynamic_pointer_cast<FileFeatureTableViewCell>(dequeued);
-  const std::vector<FileFeature>& rows = filelistmore != 0 ? ReadViewMoreArray : FileFeatureArray;
+  const std::vector<FileFeature>& rows = fileMenuRows();
   if (!cell || row >= rows.size()) return dequeued ? dequeued : std::make_shared<UITableViewCell>();
   const FileFeature& feature = rows[row];
 
@@ -264,7 +287,7 @@ Ref<UITableViewCell> MyCreationViewController::tableView_cellForRowAtIndexPath_(
 
 CGFloat MyCreationViewController::tableView_heightForRowAtIndexPath_(UITableView* tableView,
                                                                      const NSIndexPath& /*indexPath*/) {
-  const bool list = tableView->tag() == 0;
+  const bool list = tableOf(*tableView) == LibraryTable::documents;
   const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
   return list ? pw::byDeviceClass<CGFloat>(deviceClass, 70, 70, 85)
               : pw::byDeviceClass<CGFloat>(deviceClass, 40, 60, 85);
@@ -272,7 +295,7 @@ CGFloat MyCreationViewController::tableView_heightForRowAtIndexPath_(UITableView
 
 void MyCreationViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
                                                                  const NSIndexPath& indexPath) {
-  if (tableView->tag() == 0) {
+  if (tableOf(*tableView) == LibraryTable::documents) {
     if (indexPath.row >= 0) openReadView(static_cast<std::size_t>(indexPath.row));
     return;
   }

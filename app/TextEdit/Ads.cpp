@@ -109,7 +109,7 @@ void TextEditViewController::ad_didFailToPresentFullScreenContentWithError_(Full
 void TextEditViewController::continueAfterInterstitial() {
   ProgressOverlay::dismiss();
   view()->setUserInteractionEnabled(true);
-  if (Global::pendingAdAction == u"btnsave") {
+  if (Global::isSavePending()) {
     pw::consoleWrite("btnsave Click");
     saveDocument();
   } else {

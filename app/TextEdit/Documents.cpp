@@ -43,7 +43,7 @@ void TextEditViewController::checkSaveName() {
 }
 
 void TextEditViewController::SaveViewSaveBt_(const Ref<UIButton>& /*sender*/) {
-  Global::pendingAdAction = u"btnsave";
+  Global::pendingAdAction = Global::kSaveDocumentAction;
   loadInterstitialBeforeAction();
 }
 

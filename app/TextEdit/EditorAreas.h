@@ -5,8 +5,13 @@
 // actions of its area with the runtime through its function below. The one
 // class registration, in Setup.cpp, calls them all.
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/TextEditViewController.h"
 #include "platform/Foundation/NSObject.h"
+#include "platform/UIKit/UIFont.h"
 
 namespace textedit {
 
@@ -24,6 +29,52 @@ void registerSearch(Names& c);
 void registerReading(Names& c);
 void registerKeyboard(Names& c);
 void registerAds(Names& c);
+
+// ---- the tables' cells ----
+
+// The menu and list labels' font. The name ends in a blank, so normally no
+// font has it; the label then shows a label's default font, as one whose
+// font is reset does.
+inline constexpr const char16_t* kMenuFontName = u"Helvetica Neue ";
+
+// The sizes of the menu and list rows by device class: the label's font, the
+// menu row's image, the list row's select button.
+struct MenuCellSizes {
+  CGFloat label, image, selectButton;
+};
+
+inline MenuCellSizes menuCellSizes(pw::DeviceClass deviceClass) {
+  static constexpr MenuCellSizes small{14, 15, 30}, phone{17, 20, 30}, pad{25, 25, 50};
+  return pw::byDeviceClass(deviceClass, small, phone, pad);
+}
+
+inline void setLookedUpFont(UILabel& label, const NSString& name, CGFloat size) {
+  label.setFont(UIFont::fontWithName(name, size).value_or(UIFont::systemFontOfSize(17)));
+}
+
+// A tapped row shows no highlight.
+inline void clearSelectedBackground(UITableViewCell& cell) {
+  auto background = std::make_shared<UIView>();
+  background->setBackgroundColor(UIColor::clearColor());
+  cell.setSelectedBackgroundView(background);
+}
+
+template <class T>
+bool hasRow(const std::vector<T>& rows, NSInteger row) {
+  return row >= 0 && row < static_cast<NSInteger>(rows.size());
+}
+
+// A cell of the table by its reuse identifier, with its class's outlets when
+// it has that class; a plain cell when the table has none to give.
+template <class Cell>
+std::pair<Ref<UITableViewCell>, Ref<Cell>> dequeueCell(const Ref<UITableView>& table, const NSString& identifier,
+                                                      const NSIndexPath& indexPath) {
+  Ref<UITableViewCell> cell = table ? table->dequeueReusableCellWithIdentifier(identifier, indexPath) : nullptr;
+  if (!cell) cell = std::make_shared<UITableViewCell>();
+  return {cell, std::dynamic_pointer_cast<Cell>(cell)};
+}
+
+// ---- views ----
 
 // Hides each view, in the order given.
 template <class... Outlets>

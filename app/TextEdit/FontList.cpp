@@ -8,6 +8,30 @@
 #include "app/TextEdit/EditorAreas.h"
 
 // ---- the font list ------------------------------------------------------------------------------
+// The table that shows it is the one of any tag but the menus' and the
+// language list's; the row height is the font rows' only for the table of the
+// font list's own tag (the storyboard's FontTableView).
+
+NSInteger TextEditViewController::fontListRowCount() const { return static_cast<NSInteger>(Fontarray.size()); }
+
+Ref<UITableViewCell> TextEditViewController::fontListCell(const NSIndexPath& indexPath) {
+  const NSInteger row = indexPath.row;
+  auto [cell, font] = textedit::dequeueCell<FontTableViewCell>(FontTableView, u"FontTableViewCell", indexPath);
+  textedit::clearSelectedBackground(*cell);
+  if (!font || !textedit::hasRow(Fontarray, row)) return cell;
+  const NSString& family = Fontarray[static_cast<std::size_t>(row)];
+  font->FontName->setText(family);
+  const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
+  textedit::setLookedUpFont(*font->FontName, family, pw::byDeviceClass<CGFloat>(cls, 14, 17, 17));
+  const bool chosen = AppData::shared().SelectedFontIndex == row;
+  font->FontName->setTextColor(chosen ? fromHexText(u"#0078E5") : UIColor::blackColor());
+  font->CellSelected->setHidden(!chosen);
+  return cell;
+}
+
+CGFloat TextEditViewController::fontListRowHeight(pw::DeviceClass deviceClass) {
+  return pw::byDeviceClass<CGFloat>(deviceClass, 40, 50, 50);
+}
 
 void TextEditViewController::didSelectFontRow(const NSIndexPath& indexPath, UITableView* tableView) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<NSInteger>(Fontarray.size())) return;

@@ -63,196 +63,139 @@ void TextEditViewController::handleTap_(const Ref<UITapGestureRecognizer>& /*sen
 
 // ---- the tables ---------------------------------------------------------------------------------
 
-// Four tables share these operations, told apart by their tags: 0 the More
-// menu, 1 the language or visual-style list, 2 the Folder menu, any other
-// the font list (which carries 3).
+// Four tables share these operations, told apart by the list each shows
+// (EditorList, from the table's tag); each list's rows have their own
+// functions: the two menus here, the language and visual-style list in
+// SyntaxList.cpp, the font list in FontList.cpp.
+
 namespace {
 
-// The menu and list labels' font. The name ends in a blank, so normally no
-// font has it; the label then shows a label's default font, as one whose
-// font is reset does.
-constexpr const char16_t* kMenuFontName = u"Helvetica Neue ";
-
-void setLookedUpFont(UILabel& label, const NSString& name, CGFloat size) {
-  label.setFont(UIFont::fontWithName(name, size).value_or(UIFont::systemFontOfSize(17)));
-}
-
-// A tapped row shows no highlight.
-void clearSelectedBackground(UITableViewCell& cell) {
-  auto background = std::make_shared<UIView>();
-  background->setBackgroundColor(UIColor::clearColor());
-  cell.setSelectedBackgroundView(background);
-}
-
-template <class T>
-bool hasRow(const std::vector<T>& rows, NSInteger row) {
-  return row >= 0 && row < static_cast<NSInteger>(rows.size());
-}
-
-// A cell of the table by its reuse identifier, with its class's outlets when
-// it has that class; a plain cell when the table has none to give.
-template <class Cell>
-std::pair<Ref<UITableViewCell>, Ref<Cell>> dequeueCell(const Ref<UITableView>& table, const NSString& identifier,
-                                                      const NSIndexPath& indexPath) {
-  Ref<UITableViewCell> cell = table ? table->dequeueReusableCellWithIdentifier(identifier, indexPath) : nullptr;
-  if (!cell) cell = std::make_shared<UITableViewCell>();
-  return {cell, std::dynamic_pointer_cast<Cell>(cell)};
-}
-
-struct MenuCellSizes {
-  CGFloat label, image, selectButton;
+// A menu row's views, from whichever menu's cell holds them.
+struct MenuRowViews {
+  UILabel* name = nullptr;
+  UIImageView* image = nullptr;
+  NSLayoutConstraint* width = nullptr;
+  NSLayoutConstraint* height = nullptr;
 };
+
+// A row of the More or the Folder menu: the cell from the menu's own table,
+// its label and image from the row, sized by device class.
+template <class Cell, class ViewsOf>
+Ref<UITableViewCell> menuRowCell(const Ref<UITableView>& table, const NSString& identifier,
+                                 const NSIndexPath& indexPath, const std::vector<MoreViewFeature>& rows,
+                                 const textedit::MenuCellSizes& k, ViewsOf viewsOf) {
+  auto [cell, menu] = textedit::dequeueCell<Cell>(table, identifier, indexPath);
+  const MenuRowViews views = menu ? viewsOf(*menu) : MenuRowViews{};
+  textedit::clearSelectedBackground(*cell);
+  const NSInteger row = indexPath.row;
+  if (!textedit::hasRow(rows, row)) return cell;
+  const MoreViewFeature& feature = rows[static_cast<std::size_t>(row)];
+  if (views.name) {
+    views.name->setText(feature.FeatureName);
+    textedit::setLookedUpFont(*views.name, textedit::kMenuFontName, k.label);
+  }
+  // A missing asset leaves the image view empty.
+  if (views.image) views.image->setImage(UIImage::imageNamed(feature.FeatureImage));
+  if (views.width) views.width->setConstant(k.image);
+  if (views.height) views.height->setConstant(k.image);
+  return cell;
+}
 
 }  // namespace
 
-NSInteger TextEditViewController::tableView_numberOfRowsInSection_(UITableView* tableView, NSInteger /*section*/) {
-  const NSInteger tag = tableView ? tableView->tag() : 3;
-  switch (tag) {
-    case 0: return static_cast<NSInteger>(MoreViewFeatureArray.size());
-    case 1:
-      return static_cast<NSInteger>(SyntaxOrVisualStyle == 0 ? SyntaxlanguagesArray.size() : VisualStyleArray.size());
-    case 2: return static_cast<NSInteger>(FolderFeatureArray.size());
-    default: return static_cast<NSInteger>(Fontarray.size());
+bool TextEditViewController::carriesTag(const UITableView* tableView, EditorList list) {
+  return tableView && tableView->tag() == static_cast<NSInteger>(list);
+}
+
+TextEditViewController::EditorList TextEditViewController::listOf(const UITableView* tableView) {
+  for (EditorList list : {EditorList::moreMenu, EditorList::languagesOrStyles, EditorList::folderMenu}) {
+    if (carriesTag(tableView, list)) return list;
   }
+  return EditorList::fonts;
+}
+
+NSInteger TextEditViewController::tableView_numberOfRowsInSection_(UITableView* tableView, NSInteger /*section*/) {
+  switch (listOf(tableView)) {
+    case EditorList::moreMenu: return static_cast<NSInteger>(MoreViewFeatureArray.size());
+    case EditorList::languagesOrStyles:
+      return static_cast<NSInteger>(showsVisualStyles() ? VisualStyleArray.size() : SyntaxlanguagesArray.size());
+    case EditorList::folderMenu: return static_cast<NSInteger>(FolderFeatureArray.size());
+    case EditorList::fonts: break;
+  }
+  return fontListRowCount();
 }
 
 Ref<UITableViewCell> TextEditViewController::tableView_cellForRowAtIndexPath_(UITableView* tableView,
                                                                               const NSIndexPath& indexPath) {
-  static constexpr MenuCellSizes small{14, 15, 30}, phone{17, 20, 30}, pad{25, 25, 50};
-  const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
-  const MenuCellSizes k = pw::byDeviceClass(cls, small, phone, pad);
-  const NSInteger row = indexPath.row;
-  const auto r = static_cast<std::size_t>(row);
-  const NSInteger tag = tableView ? tableView->tag() : 3;
-
-  if (tag == 0 || tag == 2) {
-    const auto& rows = tag == 0 ? MoreViewFeatureArray : FolderFeatureArray;
-    UILabel* name = nullptr;
-    UIImageView* image = nullptr;
-    NSLayoutConstraint* width = nullptr;
-    NSLayoutConstraint* height = nullptr;
-    Ref<UITableViewCell> cell;
-    if (tag == 0) {
-      auto [plain, more] = dequeueCell<MoreTableViewCell>(MoreTableView, u"MoreTableViewCell", indexPath);
-      cell = plain;
-      if (more) {
-        name = more->FeatureNamelbl.get().get();
-        image = more->FeatureImage.get().get();
-        width = more->FeatureImageWidth.get().get();
-        height = more->FeatureImageHeight.get().get();
-      }
-    } else {
-      auto [plain, folder] = dequeueCell<FolderViewTableViewCell>(FolderViewTableView, u"FolderViewTableViewCell",
-                                                                  indexPath);
-      cell = plain;
-      if (folder) {
-        name = folder->FolderFeatureNameLbl.get().get();
-        image = folder->FolderFeatureImage.get().get();
-        width = folder->FolderFeatureImageWidth.get().get();
-        height = folder->FolderFeatureImageHeight.get().get();
-      }
-    }
-    clearSelectedBackground(*cell);
-    if (!hasRow(rows, row)) return cell;
-    if (name) {
-      name->setText(rows[r].FeatureName);
-      setLookedUpFont(*name, kMenuFontName, k.label);
-    }
-    // A missing asset leaves the image view empty.
-    if (image) image->setImage(UIImage::imageNamed(rows[r].FeatureImage));
-    if (width) width->setConstant(k.image);
-    if (height) height->setConstant(k.image);
-    return cell;
+  switch (listOf(tableView)) {
+    case EditorList::moreMenu: return moreMenuCell(indexPath);
+    case EditorList::languagesOrStyles: return syntaxListCell(tableView, indexPath);
+    case EditorList::folderMenu: return folderMenuCell(indexPath);
+    case EditorList::fonts: break;
   }
-
-  if (tag == 1) {
-    auto [cell, syntax] = dequeueCell<SyntaxTableViewCell>(SyntaxViewTableView, u"SyntaxTableViewCell", indexPath);
-    const bool styles = SyntaxOrVisualStyle != 0;
-    SYntaxtOrVisualStyleLbl->setText(styles ? u"Visual style" : u"syntax");
-    const std::vector<CellData>& marks = styles ? VisualStyleSelectedArray : SyntaxSelectedArray;
-    const bool known = styles ? hasRow(VisualStyleArray, row) : hasRow(SyntaxlanguagesArray, row);
-    if (!syntax || !known) {
-      clearSelectedBackground(*cell);
-      return cell;
-    }
-    syntax->LanguageNameLbl->setText(styles ? VisualStyleArray[r].StyleName : SyntaxlanguagesArray[r]);
-    clearSelectedBackground(*syntax);
-    // The cell belongs to the table and the table to this screen, so the
-    // closure holds both weakly: a strong hold would keep the screen alive
-    // for ever.
-    Weak<TextEditViewController> screen = weakRef<TextEditViewController>();
-    Weak<UITableView> table = tableView ? tableView->weakRef<UITableView>() : Weak<UITableView>();
-    syntax->buttonAction = [screen, table, indexPath, styles] {
-      const auto self = screen.lock();
-      if (!self) return;
-      const auto list = table.lock();
-      if (styles) {
-        self->selectVisualStyleRow(indexPath, list.get());
-      } else {
-        self->selectSyntaxRow(indexPath, list.get());
-      }
-    };
-    setLookedUpFont(*syntax->LanguageNameLbl, kMenuFontName, k.label);
-    syntax->SyntaxSelectBtwidht->setConstant(k.selectButton);
-    syntax->SyntaxSelectBtHeight->setConstant(k.selectButton);
-    syntax->SyntaxSelectBt->setSelected(hasRow(marks, row) && !marks[r].isSelected);
-    return cell;
-  }
-
-  auto [cell, font] = dequeueCell<FontTableViewCell>(FontTableView, u"FontTableViewCell", indexPath);
-  clearSelectedBackground(*cell);
-  if (!font || !hasRow(Fontarray, row)) return cell;
-  const NSString& family = Fontarray[r];
-  font->FontName->setText(family);
-  setLookedUpFont(*font->FontName, family, pw::byDeviceClass<CGFloat>(cls, 14, 17, 17));
-  const bool chosen = AppData::shared().SelectedFontIndex == row;
-  font->FontName->setTextColor(chosen ? fromHexText(u"#0078E5") : UIColor::blackColor());
-  font->CellSelected->setHidden(!chosen);
-  return cell;
+  return fontListCell(indexPath);
 }
 
 CGFloat TextEditViewController::tableView_heightForRowAtIndexPath_(UITableView* tableView,
                                                                    const NSIndexPath& /*indexPath*/) {
   storeScreenSize();
   const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
-  if (tableView && tableView->tag() == 3) return pw::byDeviceClass<CGFloat>(cls, 40, 50, 50);
+  // Only a table that carries the font list's own tag has font rows' height;
+  // every other table, one of another unknown tag too, the menus'.
+  if (carriesTag(tableView, EditorList::fonts)) return fontListRowHeight(cls);
   return pw::byDeviceClass<CGFloat>(cls, 50, 50, 70);
 }
 
 void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
                                                                 const NSIndexPath& indexPath) {
-  const NSInteger tag = tableView ? tableView->tag() : 3;
-  switch (tag) {
-    case 0: didSelectMoreRow(indexPath.row); break;
-    case 1:
-      if (SyntaxOrVisualStyle == 0) {
-        didSelectSyntaxRow(indexPath, tableView);
-      } else {
+  switch (listOf(tableView)) {
+    case EditorList::moreMenu: didSelectMoreRow(indexPath.row); break;
+    case EditorList::languagesOrStyles:
+      if (showsVisualStyles()) {
         didSelectVisualStyleRow(indexPath, tableView);
+      } else {
+        didSelectSyntaxRow(indexPath, tableView);
       }
       // Either way the list has closed.
       SyntaxViewBack->setHidden(true);
       break;
-    case 2: didSelectFolderRow(indexPath.row); break;
-    default: didSelectFontRow(indexPath, tableView); break;
+    case EditorList::folderMenu: didSelectFolderRow(indexPath.row); break;
+    case EditorList::fonts: didSelectFontRow(indexPath, tableView); break;
   }
+}
+
+Ref<UITableViewCell> TextEditViewController::moreMenuCell(const NSIndexPath& indexPath) {
+  return menuRowCell<MoreTableViewCell>(MoreTableView, u"MoreTableViewCell", indexPath, MoreViewFeatureArray,
+                                        textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight)),
+                                        [](MoreTableViewCell& more) {
+                                          return MenuRowViews{more.FeatureNamelbl.get().get(),
+                                                              more.FeatureImage.get().get(),
+                                                              more.FeatureImageWidth.get().get(),
+                                                              more.FeatureImageHeight.get().get()};
+                                        });
+}
+
+Ref<UITableViewCell> TextEditViewController::folderMenuCell(const NSIndexPath& indexPath) {
+  return menuRowCell<FolderViewTableViewCell>(FolderViewTableView, u"FolderViewTableViewCell", indexPath,
+                                              FolderFeatureArray,
+                                              textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight)),
+                                              [](FolderViewTableViewCell& folder) {
+                                                return MenuRowViews{folder.FolderFeatureNameLbl.get().get(),
+                                                                    folder.FolderFeatureImage.get().get(),
+                                                                    folder.FolderFeatureImageWidth.get().get(),
+                                                                    folder.FolderFeatureImageHeight.get().get()};
+                                              });
 }
 
 void TextEditViewController::didSelectMoreRow(NSInteger row) {
   if (row < 0 || row >= static_cast<NSInteger>(MoreViewFeatureArray.size())) return;
-  switch (row) {
-    case 0: openGoToLineSheet(); break;
-    case 1:
-    case 2:
-      SyntaxOrVisualStyle = row == 1 ? 0 : 1;
-      SyntaxViewTableView->reloadData();
-      SyntaxViewBack->setHidden(false);
-      // What the language list's close button goes back to.
-      AllText = TextEditorView->attributedText();
-      break;
-    case 3: openStatistics(); break;
-    case 4: printDocument(); break;
-    default: openReadMode(); break;
+  switch (static_cast<MoreRow>(row)) {
+    case MoreRow::goToLine: openGoToLineSheet(); break;
+    case MoreRow::languages: openSyntaxList(SyntaxListContent::languages); break;
+    case MoreRow::visualStyles: openSyntaxList(SyntaxListContent::visualStyles); break;
+    case MoreRow::statistics: openStatistics(); break;
+    case MoreRow::print: printDocument(); break;
+    case MoreRow::readerMode: openReadMode(); break;
   }
   MoreViewBack->setHidden(true);
   MoreViewHide->setHidden(true);
@@ -261,14 +204,22 @@ void TextEditViewController::didSelectMoreRow(NSInteger row) {
 
 // Any character counts as content here, blanks and line breaks included:
 // only an empty document starts "New" or "Open File" without asking.
+std::optional<TextEditViewController::FolderRow> TextEditViewController::folderRowOf(NSInteger row) {
+  for (FolderRow folderRow : {FolderRow::newDocument, FolderRow::openFile}) {
+    if (row == static_cast<NSInteger>(folderRow)) return folderRow;
+  }
+  return std::nullopt;
+}
+
 void TextEditViewController::didSelectFolderRow(NSInteger row) {
-  if (row != 0 && row != 1) return;
+  const std::optional<FolderRow> folderRow = folderRowOf(row);
+  if (!folderRow) return;
   AlertCross = row;
   const bool hasText = !TextEditorView->text().empty();
   if (hasText) {
     AlertViewBack->setHidden(false);
     AlertView->setHidden(false);
-  } else if (row == 1) {
+  } else if (folderRow == FolderRow::openFile) {
     dismissPresentedThen([self = ref<TextEditViewController>()] { self->presentDocumentPicker(); });
   }
   FolderViewBack->setHidden(true);
@@ -296,7 +247,8 @@ void TextEditViewController::AlertViewSaveBt_(const Ref<UIButton>& /*sender*/) {
 }
 
 void TextEditViewController::AlertViewDiscardBt_(const Ref<UIButton>& /*sender*/) {
-  if (AlertCross == 0) {
+  const std::optional<FolderRow> raisedBy = folderRowOf(AlertCross);
+  if (raisedBy == FolderRow::newDocument) {
     // "New": this screen empties and a fresh editor goes on top of it.
     FileNameLbl->setText(u"Input Title");
     TextEditorView->setText(u"");
@@ -311,7 +263,7 @@ void TextEditViewController::AlertViewDiscardBt_(const Ref<UIButton>& /*sender*/
     SaveBt->setEnabled(false);
     EditBt->setHidden(true);
     TextEditorPlaceHolder->setHidden(false);
-  } else if (AlertCross == 1) {
+  } else if (raisedBy == FolderRow::openFile) {
     // "Open File": the text and AppData stay until a picked file replaces
     // the text.
     dismissPresentedThen([self = ref<TextEditViewController>()] { self->presentDocumentPicker(); });

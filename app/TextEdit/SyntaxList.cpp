@@ -10,6 +10,15 @@
 
 // ---- the list of languages and visual styles ----------------------------------------------------
 
+namespace {
+
+// The list's heading for each of its contents. The close button tells the two
+// apart by the heading shown.
+constexpr const char16_t* kLanguagesHeading = u"syntax";
+constexpr const char16_t* kVisualStylesHeading = u"Visual style";
+
+}  // namespace
+
 std::vector<NSString> TextEditViewController::languageTable() {
   return {u"Plain text", u"Swift", u"Java", u"Python", u"Javascript", u"Ruby", u"C", u"C++", u"C#"};
 }
@@ -24,9 +33,57 @@ std::vector<visualStyle> TextEditViewController::visualStyleTable() {
   };
 }
 
+bool TextEditViewController::showsVisualStyles() const { return SyntaxOrVisualStyle != 0; }
+
+void TextEditViewController::openSyntaxList(SyntaxListContent content) {
+  SyntaxOrVisualStyle = static_cast<NSInteger>(content);
+  SyntaxViewTableView->reloadData();
+  SyntaxViewBack->setHidden(false);
+  // What the language list's close button goes back to.
+  AllText = TextEditorView->attributedText();
+}
+
+Ref<UITableViewCell> TextEditViewController::syntaxListCell(UITableView* tableView, const NSIndexPath& indexPath) {
+  const NSInteger row = indexPath.row;
+  const auto r = static_cast<std::size_t>(row);
+  auto [cell, syntax] =
+      textedit::dequeueCell<SyntaxTableViewCell>(SyntaxViewTableView, u"SyntaxTableViewCell", indexPath);
+  const bool styles = showsVisualStyles();
+  SYntaxtOrVisualStyleLbl->setText(styles ? kVisualStylesHeading : kLanguagesHeading);
+  const std::vector<CellData>& marks = styles ? VisualStyleSelectedArray : SyntaxSelectedArray;
+  const bool known = styles ? textedit::hasRow(VisualStyleArray, row) : textedit::hasRow(SyntaxlanguagesArray, row);
+  if (!syntax || !known) {
+    textedit::clearSelectedBackground(*cell);
+    return cell;
+  }
+  syntax->LanguageNameLbl->setText(styles ? VisualStyleArray[r].StyleName : SyntaxlanguagesArray[r]);
+  textedit::clearSelectedBackground(*syntax);
+  // The cell belongs to the table and the table to this screen, so the
+  // closure holds both weakly: a strong hold would keep the screen alive
+  // for ever.
+  Weak<TextEditViewController> screen = weakRef<TextEditViewController>();
+  Weak<UITableView> table = tableView ? tableView->weakRef<UITableView>() : Weak<UITableView>();
+  syntax->buttonAction = [screen, table, indexPath, styles] {
+    const auto self = screen.lock();
+    if (!self) return;
+    const auto list = table.lock();
+    if (styles) {
+      self->selectVisualStyleRow(indexPath, list.get());
+    } else {
+      self->selectSyntaxRow(indexPath, list.get());
+    }
+  };
+  const textedit::MenuCellSizes k = textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight));
+  textedit::setLookedUpFont(*syntax->LanguageNameLbl, textedit::kMenuFontName, k.label);
+  syntax->SyntaxSelectBtwidht->setConstant(k.selectButton);
+  syntax->SyntaxSelectBtHeight->setConstant(k.selectButton);
+  syntax->SyntaxSelectBt->setSelected(textedit::hasRow(marks, row) && !marks[r].isSelected);
+  return cell;
+}
+
 void TextEditViewController::SyntaxViewCrossBt_(const Ref<UIButton>& /*sender*/) {
   SyntaxViewBack->setHidden(true);
-  if (SYntaxtOrVisualStyleLbl->text() == NSString(u"syntax")) {
+  if (SYntaxtOrVisualStyleLbl->text() == NSString(kLanguagesHeading)) {
     SyntaxSelectedArray.assign(static_cast<std::size_t>(SyntaxnumberOfCells), CellData{true});
     if (!SyntaxSelectedArray.empty()) SyntaxSelectedArray[0].isSelected = false;
     if (AllText) TextEditorView->setAttributedText(*AllText);
