@@ -372,15 +372,13 @@ class TextEditViewController : public UIViewController,
   // The More menu's "Statistics": shows the sheet with the current counts.
   void openStatistics();
   void applyBold();
-  void removeBold();
   void applyItalic();
-  void removeItalic();
   void applyUnderline();
   void removeUnderline();
   void applyStrikethrough();
   void removeStrikethrough();
   // The font attribute removed over the formatting scope, then the chosen
-  // font at the slider's size put there (removeBold and removeItalic are this).
+  // font at the slider's size put there: what takes bold and italic away.
   void resetFont();
   // The key's attribute removed over the formatting scope, then the chosen
   // font at the slider's size put there.
@@ -661,6 +659,10 @@ class TextEditViewController : public UIViewController,
   // The panels and the formatting bars go, the header comes back, and the
   // text view takes typing again (the first steps of Cross and Done).
   void showTypingBars();
+  // The four formatting tabs deselected.
+  void deselectFormattingTabs();
+  // The title and details bar back at its height, shown.
+  void showFileDetails();
   void closeFormattingPanels();
   static void hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field);
   static void hideContainer(const Ref<UIView>& container);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <variant>
 
+#include "app/AppConstants.h"
 #include "app/DeviceClass.h"
 #include "app/MyCreation/LibraryAreas.h"
 #include "app/TextEdit/TextHelpers.h"
@@ -152,9 +153,7 @@ void MyCreationViewController::runMenuRow(NSInteger row) {
 }
 
 void MyCreationViewController::openCurrentFileInEditor() {
-  const Ref<UIStoryboard> storyboard = UIStoryboard::storyboardWithName(u"Main");
-  if (!storyboard) return;
-  const auto editor = storyboard->instantiateViewControllerWithIdentifier<TextEditViewController>(u"TextEditViewController");
+  const auto editor = pw::screenFromMainStoryboard<TextEditViewController>(pw::kEditorScreenIdentifier);
   if (!editor) return;
   editor->selectedFileName = FilenameLBL;
   editor->selectedFileDateTime = FileDateTime;
@@ -205,7 +204,7 @@ void MyCreationViewController::openRenameSheet() {
 void MyCreationViewController::RenameViewSaveBt_() {
   const NSString oldName = FilenameLBL;
   const NSString typed = RenameViewTextFeild->text().value_or(NSString());
-  const NSString newName = typed + u".txt";
+  const NSString newName = typed + pw::kDocumentExtension;
   pw::print("FilenameLBL:-:" + pw::toUTF8(FilenameLBL));
   pw::print("OLDNAME:-:" + pw::toUTF8(oldName));
   pw::print("NEW NAME:-:" + pw::toUTF8(newName));

@@ -3,6 +3,7 @@
 // the one registration of the class's names.
 #include "app/MyCreationViewController.h"
 
+#include "app/AppConstants.h"
 #include "app/ColorText.h"
 #include "app/DeviceClass.h"
 #include "app/MyCreation/LibraryAreas.h"
@@ -25,10 +26,6 @@ namespace {
 constexpr const char16_t* kListCellIdentifier = u"MycreationTableViewCell";
 constexpr const char16_t* kMenuCellIdentifier = u"FileFeatureTableViewCell";
 
-// The menu rows' font. The name ends in a blank, so no installed font has it
-// and the label keeps its own font; the rows are sized all the same.
-constexpr const char16_t* kMenuFontName = u"Helvetica Neue ";
-
 // Reads a row's date back from its standard text form ("2024-03-05 09:07:30
 // +0000") and writes it as the row's date line ("March 05, 10:07 Tue" in
 // English one hour east of UTC). The standard form is always a Gregorian
@@ -37,7 +34,6 @@ constexpr const char16_t* kMenuFontName = u"Helvetica Neue ";
 // formatters take the device's locale and time zone, so the reading can still
 // fail on some devices, and the line is written in the device's calendar.
 constexpr const char16_t* kDateDescriptionPattern = u"yyyy-MM-dd HH:mm:ss Z";
-constexpr const char16_t* kDateTextPattern = u"MMMM dd, HH:mm EEE";
 
 }  // namespace
 
@@ -85,11 +81,7 @@ void MyCreationViewController::viewDidLoad() {
   loadFileList();
   updateEmptyListMessage();
 
-  const Ref<CALayer>& header = HeaderView->layer();
-  header->setShadowColor(UIColor::blackColor());
-  header->setShadowOpacity(0.06f);
-  header->setShadowOffset(CGSize{0, 4});
-  header->setShadowRadius(5);
+  pw::applyHeaderShadow(*HeaderView);
 
   const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
   FileFeatureViewHeight->setConstant(library::listMenuHeight(deviceClass));
@@ -180,7 +172,7 @@ std::optional<NSString> MyCreationViewController::formatFileDate(const NSString&
   const std::optional<NSDate> date = reader.dateFromString(dateDescription);
   if (!date) return std::nullopt;
   NSDateFormatter writer;
-  writer.setDateFormat(kDateTextPattern);
+  writer.setDateFormat(pw::kDateTextPattern);
   return writer.stringFromDate(*date);
 }
 
@@ -277,7 +269,9 @@ Ref<UITableViewCell> MyCreationViewController::fileMenuCell(const NSIndexPath& i
   const pw::DeviceClass deviceClass = pw::deviceClassOf(screenWidth, screenHeight);
   const CGFloat fontSize = pw::byDeviceClass<CGFloat>(deviceClass, 14, 17, 25);
   const CGFloat iconSize = pw::byDeviceClass<CGFloat>(deviceClass, 15, 20, 25);
-  if (std::optional<UIFont> font = UIFont::fontWithName(kMenuFontName, fontSize)) {
+  // Normally no font has the menu font's name: the label keeps its own font,
+  // and only the icon follows the device class.
+  if (std::optional<UIFont> font = UIFont::fontWithName(pw::kMenuFontName, fontSize)) {
     cell->FileFeatureName->setFont(*font);
   }
   cell->FileFeatureImageWidth->setConstant(iconSize);

@@ -7,7 +7,7 @@ AppData& AppData::shared() {
 
 void AppData::reset() {
   textViewText.reset();
-  textsizeselected = 14;
+  textsizeselected = pw::kDefaultTextSize;
   SelectedFontIndex.reset();
   selectedColorIndex = 0;
   RemoveStyleBTIsSelected = true;

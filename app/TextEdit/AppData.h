@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/AppConstants.h"
 #include "app/TextEdit/UndoHistory.h"
 #include "platform/Foundation/NSAttributedString.h"
 #include "platform/UIKit/UIButton.h"
@@ -15,7 +16,7 @@ class AppData {
   static AppData& shared();
 
   std::optional<NSAttributedString> textViewText;
-  std::optional<NSInteger> textsizeselected = 14;
+  std::optional<NSInteger> textsizeselected = pw::kDefaultTextSize;
   std::optional<NSInteger> SelectedFontIndex;
   std::optional<NSInteger> selectedColorIndex = 0;
   // One radio group: the plain style is chosen by default.

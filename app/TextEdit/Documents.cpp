@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/AppConstants.h"
 #include "app/Global.h"
 #include "app/TextEdit/EditorAreas.h"
 #include "platform/Foundation/Console.h"
@@ -102,9 +103,9 @@ void TextEditViewController::saveDocument() {
           ? selectedFileName
           : std::nullopt;
 
-  if (title && pw::canonicallyEqual(*title, u"Input Title")) {
+  if (title && pw::canonicallyEqual(*title, pw::kUntitledDocumentTitle)) {
     createDocument(name, refused);
-  } else if (opened && pw::canonicallyEqual(*opened, name + u".txt")) {
+  } else if (opened && pw::canonicallyEqual(*opened, name + pw::kDocumentExtension)) {
     overwriteDocument(*opened, refused);
   } else if (sameText(title, typed)) {
     createDocument(name, refused);
@@ -125,13 +126,14 @@ void TextEditViewController::createDocument(const NSString& typedName, bool refu
   // takes a name as a file does.
   const auto documents = documentsURL();
   auto taken = [&](const NSString& candidate) {
-    return fileManager.fileExistsAtPath(documents->URLByAppendingPathComponent(candidate + u".txt").path());
+    const NSString fileName = candidate + pw::kDocumentExtension;
+    return fileManager.fileExistsAtPath(documents->URLByAppendingPathComponent(fileName).path());
   };
   NSString candidate = typedName;
   if (!refused && documents) {
     for (NSInteger k = 1; taken(candidate); ++k) candidate = typedName + u"- " + pw::decimalText(k);
   }
-  const NSString fileName = candidate + u".txt";
+  const NSString fileName = candidate + pw::kDocumentExtension;
   const NSURL url = documents ? documents->URLByAppendingPathComponent(fileName) : NSURL();
 
   // The plain text first; the archive replaces it below.
@@ -178,7 +180,7 @@ void TextEditViewController::overwriteDocument(const NSString& fileName, bool re
 }
 
 void TextEditViewController::renameOpenedDocument(const NSString& typedName, bool refused) {
-  const NSString newName = endsWith(typedName, u".txt") ? typedName : typedName + u".txt";
+  const NSString newName = endsWith(typedName, pw::kDocumentExtension) ? typedName : typedName + pw::kDocumentExtension;
   const NSString& oldName = *selectedFileName;
   bool stored = false;
   const auto documents = documentsURL();
@@ -205,10 +207,7 @@ void TextEditViewController::finishSave(bool stored, const NSError& failure) {
     presentViewController(alert, true);
     return;
   }
-  const auto storyboard = UIStoryboard::storyboardWithName(u"Main");
-  const auto library =
-      storyboard ? storyboard->instantiateViewControllerWithIdentifier<UIViewController>(u"MyCreationViewController")
-                 : nullptr;
+  const auto library = pw::screenFromMainStoryboard<UIViewController>(pw::kLibraryScreenIdentifier);
   if (auto navigation = navigationController(); library && navigation) navigation->pushViewController(library, true);
   AppData::shared().reset();
 }

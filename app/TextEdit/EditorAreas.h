@@ -32,11 +32,6 @@ void registerAds(Names& c);
 
 // ---- the tables' cells ----
 
-// The menu and list labels' font. The name ends in a blank, so normally no
-// font has it; the label then shows a label's default font, as one whose
-// font is reset does.
-inline constexpr const char16_t* kMenuFontName = u"Helvetica Neue ";
-
 // The sizes of the menu and list rows by device class: the label's font, the
 // menu row's image, the list row's select button.
 struct MenuCellSizes {
@@ -48,6 +43,8 @@ inline MenuCellSizes menuCellSizes(pw::DeviceClass deviceClass) {
   return pw::byDeviceClass(deviceClass, small, phone, pad);
 }
 
+// The label's font: the font of that name, or, when no font has it (as with
+// pw::kMenuFontName), a label's default font, as one whose font is reset shows.
 inline void setLookedUpFont(UILabel& label, const NSString& name, CGFloat size) {
   label.setFont(UIFont::fontWithName(name, size).value_or(UIFont::systemFontOfSize(17)));
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/AppConstants.h"
 #include "app/ColorText.h"
 #include "app/TextEdit/EditorAreas.h"
 
@@ -24,7 +25,7 @@ Ref<UITableViewCell> TextEditViewController::fontListCell(const NSIndexPath& ind
   const pw::DeviceClass cls = pw::deviceClassOf(screenWidth, screenHeight);
   textedit::setLookedUpFont(*font->FontName, family, pw::byDeviceClass<CGFloat>(cls, 14, 17, 17));
   const bool chosen = AppData::shared().SelectedFontIndex == row;
-  font->FontName->setTextColor(chosen ? fromHexText(u"#0078E5") : UIColor::blackColor());
+  font->FontName->setTextColor(chosen ? fromHexText(pw::kAccentColourText) : UIColor::blackColor());
   font->CellSelected->setHidden(!chosen);
   return cell;
 }
@@ -43,7 +44,7 @@ void TextEditViewController::didSelectFontRow(const NSIndexPath& indexPath, UITa
   auto cell = tableView ? std::dynamic_pointer_cast<FontTableViewCell>(tableView->cellForRowAtIndexPath(indexPath))
                         : nullptr;
   if (cell) {
-    if (cell->FontName) cell->FontName->setTextColor(fromHexText(u"#0078E5"));
+    if (cell->FontName) cell->FontName->setTextColor(fromHexText(pw::kAccentColourText));
     if (cell->CellSelected) cell->CellSelected->setHidden(false);
   }
   AppData::shared().SelectedFontIndex = indexPath.row;

@@ -7,6 +7,14 @@
 
 using textedit::hideInOrder;
 
+namespace {
+
+// The height of the title and details bar when it shows (formatting mode
+// collapses it to 0).
+constexpr CGFloat kFileDetailsHeight = 60;
+
+}  // namespace
+
 // ---- formatting mode and its tabs ---------------------------------------------------------------
 
 // Formatting mode: the feature bars replace the header, the text view stops
@@ -23,6 +31,17 @@ void TextEditViewController::EditBt_(const Ref<UIButton>& /*sender*/) {
   AllText = TextEditorView->attributedText();
   FileDetailsViewHeight->setConstant(0);
   FileDeatailsView->setHidden(true);
+}
+
+void TextEditViewController::deselectFormattingTabs() {
+  for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
+    tab->setSelected(false);
+  }
+}
+
+void TextEditViewController::showFileDetails() {
+  FileDetailsViewHeight->setConstant(kFileDetailsHeight);
+  FileDeatailsView->setHidden(false);
 }
 
 void TextEditViewController::showTypingBars() {
@@ -44,18 +63,15 @@ void TextEditViewController::CrossBt_(const Ref<UIButton>& /*sender*/) {
   showTypingBars();
   if (AllText) TextEditorView->setAttributedText(*AllText);
   TextEditorViewBottom->setConstant(0);
-  for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
-    tab->setSelected(false);
-  }
+  deselectFormattingTabs();
   FontTableView->reloadData();
-  TextSizeSlider->setValue(14);
+  TextSizeSlider->setValue(pw::kDefaultTextSize);
   RemoveFontStyleBt->setSelected(true);
   for (UIButton* b : {BoldBt.get().get(), ItalicBt.get().get(), UnderlineBt.get().get(), StrikeBT.get().get()}) {
     b->setSelected(false);
   }
   ColorCollectionView->reloadData();
-  FileDetailsViewHeight->setConstant(60);
-  FileDeatailsView->setHidden(false);
+  showFileDetails();
   AppData& shared = AppData::shared();
   shared.selectedColorIndex = 0;
   shared.RemoveStyleBTIsSelected = true;
@@ -63,7 +79,7 @@ void TextEditViewController::CrossBt_(const Ref<UIButton>& /*sender*/) {
   shared.ItalicBTIsSelected = false;
   shared.UnderLineBTIsSelected = false;
   shared.StrikeBTIsSelected = false;
-  shared.textsizeselected = 14;
+  shared.textsizeselected = pw::kDefaultTextSize;
   shared.SelectedFontIndex.reset();
   // fontname stays: the family picked last is still the chosen font.
 }
@@ -73,11 +89,8 @@ void TextEditViewController::CrossBt_(const Ref<UIButton>& /*sender*/) {
 void TextEditViewController::DoneBt_(const Ref<UIButton>& /*sender*/) {
   showTypingBars();
   TextEditorViewBottom->setConstant(0);
-  for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
-    tab->setSelected(false);
-  }
-  FileDetailsViewHeight->setConstant(60);
-  FileDeatailsView->setHidden(false);
+  deselectFormattingTabs();
+  showFileDetails();
   AppData& shared = AppData::shared();
   // Every restore into a new editor raised it by one; it never goes below 1.
   if (shared.TextHistoryCountSubtract > 1) shared.TextHistoryCountSubtract -= 1;
@@ -121,9 +134,7 @@ void TextEditViewController::FontStyleBt_(const Ref<UIButton>& /*sender*/) {
 // bottom comes back down; formatting mode stays on.
 void TextEditViewController::closeFormattingPanels() {
   hideInOrder(FontView, ColorView, TextSizeView, FontStyleView);
-  for (UIButton* tab : {FontBt.get().get(), ColorBt.get().get(), TextSizeBt.get().get(), FontStyleBT.get().get()}) {
-    tab->setSelected(false);
-  }
+  deselectFormattingTabs();
   TextEditorViewBottom->setConstant(0);
 }
 
@@ -260,8 +271,6 @@ void TextEditViewController::applyBold() {
                 });
 }
 
-void TextEditViewController::removeBold() { resetFont(); }
-
 void TextEditViewController::applyItalic() {
   const UIFont italic = UIFont::italicSystemFontOfSize(formattingSize());
   formatInScope({true, SelectionAfter::remembered, SelectionAfter::wholeTextThenRemembered},
@@ -269,8 +278,6 @@ void TextEditViewController::applyItalic() {
                   text.addAttribute(NSFontAttributeName, italic, scope);
                 });
 }
-
-void TextEditViewController::removeItalic() { resetFont(); }
 
 void TextEditViewController::applyUnderline() {
   formatInScope({true, SelectionAfter::notSet, SelectionAfter::wholeText},

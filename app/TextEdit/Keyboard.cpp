@@ -1,6 +1,7 @@
 // The editor's title field and the following of the keyboard.
 #include "app/TextEditViewController.h"
 
+#include "app/AppConstants.h"
 #include "app/TextEdit/EditorAreas.h"
 #include "platform/Foundation/Console.h"
 #include "platform/UIKit/UIDevice.h"
@@ -25,7 +26,7 @@ void TextEditViewController::FileNameEditBt_(const Ref<UIButton>& /*sender*/) {
 void TextEditViewController::KeyBoardHideBt_(const Ref<UIButton>& /*sender*/) {
   // A title of blanks is not empty and stays.
   if (const auto title = InputTitleTextField->text(); title && title->empty()) {
-    InputTitleTextField->setText(selectedFileName.value_or(u"Input Title"));
+    InputTitleTextField->setText(selectedFileName.value_or(pw::kUntitledDocumentTitle));
   }
   FileNameLbl->setText(InputTitleTextField->text());
   SearchTextField->setText(u"");

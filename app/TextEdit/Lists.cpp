@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/AppConstants.h"
 #include "app/ColorText.h"
 #include "app/TextEdit/EditorAreas.h"
 #include "platform/UIKit/UINavigationController.h"
@@ -92,7 +93,7 @@ Ref<UITableViewCell> menuRowCell(const Ref<UITableView>& table, const NSString& 
   const MoreViewFeature& feature = rows[static_cast<std::size_t>(row)];
   if (views.name) {
     views.name->setText(feature.FeatureName);
-    textedit::setLookedUpFont(*views.name, textedit::kMenuFontName, k.label);
+    textedit::setLookedUpFont(*views.name, pw::kMenuFontName, k.label);
   }
   // A missing asset leaves the image view empty.
   if (views.image) views.image->setImage(UIImage::imageNamed(feature.FeatureImage));
@@ -250,12 +251,9 @@ void TextEditViewController::AlertViewDiscardBt_(const Ref<UIButton>& /*sender*/
   const std::optional<FolderRow> raisedBy = folderRowOf(AlertCross);
   if (raisedBy == FolderRow::newDocument) {
     // "New": this screen empties and a fresh editor goes on top of it.
-    FileNameLbl->setText(u"Input Title");
+    FileNameLbl->setText(pw::kUntitledDocumentTitle);
     TextEditorView->setText(u"");
-    const auto storyboard = UIStoryboard::storyboardWithName(u"Main");
-    const auto next = storyboard ? storyboard->instantiateViewControllerWithIdentifier<TextEditViewController>(
-                                       u"TextEditViewController")
-                                 : nullptr;
+    const auto next = pw::screenFromMainStoryboard<TextEditViewController>(pw::kEditorScreenIdentifier);
     // The new editor restores AppData when its view loads; the reset comes
     // before the push, so it starts empty however soon the push loads it.
     AppData::shared().reset();

@@ -1,6 +1,7 @@
 // The editor's search bar and its go-to-line sheet.
 #include "app/TextEditViewController.h"
 
+#include "app/AppConstants.h"
 #include "app/ColorText.h"
 #include "app/TextEdit/EditorAreas.h"
 #include "platform/Foundation/Console.h"
@@ -18,7 +19,7 @@ void TextEditViewController::SearchBt_(const Ref<UIButton>& /*sender*/) {
 }
 
 void TextEditViewController::SearchViewSearchBt_(const Ref<UIButton>& /*sender*/) {
-  markSearchMatches(fromHexText(u"#0078E5").colorWithAlphaComponent(0.5));
+  markSearchMatches(fromHexText(pw::kAccentColourText).colorWithAlphaComponent(0.5));
 }
 
 // The matches keep an explicit clear background rather than none.
@@ -61,6 +62,14 @@ bool TextEditViewController::markSearchMatches(const UIColor& mark) {
 
 // ---- go to line ---------------------------------------------------------------------------------
 
+namespace {
+
+// The refusal of a field that holds no line number at all (empty, not a
+// whole number, or below 1).
+constexpr const char16_t* kNotALineNumber = u"Please enter a valid line number.";
+
+}  // namespace
+
 void TextEditViewController::openGoToLineSheet() {
   GoToLineViewBack->setHidden(false);
   GoToLineTextField->setKeyboardType(UIKeyboardType::numberPad);
@@ -72,9 +81,9 @@ void TextEditViewController::GoToLineViewGoBt_(const Ref<UIButton>& /*sender*/) 
   GoToLineViewBack->setHidden(true);
   GoToLineTextField->resignFirstResponder();
   const std::optional<NSString> typed = GoToLineTextField->text();
-  if (!typed || typed->empty()) return refuseLineNumber(u"Please enter a valid line number.");
+  if (!typed || typed->empty()) return refuseLineNumber(kNotALineNumber);
   const std::optional<NSInteger> number = pw::parseWholeDecimal(*typed);
-  if (!number || *number < 1) return refuseLineNumber(u"Please enter a valid line number.");
+  if (!number || *number < 1) return refuseLineNumber(kNotALineNumber);
   const std::optional<NSRange> line = pw::lineRangeOfNumber(TextEditorView->text(), *number);
   if (!line) return refuseLineNumber(u"Invalid line number.");
   TextEditorView->scrollRangeToVisible({line->location, 0});

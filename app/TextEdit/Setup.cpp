@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/AppConstants.h"
 #include "app/AppDelegate.h"
 #include "app/TextEdit/EditorAreas.h"
 #include "platform/Foundation/Console.h"
@@ -71,12 +72,7 @@ void TextEditViewController::viewDidLoad() {
   updateUndoRedoButtons();
 
   // 7. The header bars carry a light shadow.
-  for (UIView* v : {HeaderView.get().get(), FeatureHeaderView.get().get()}) {
-    v->layer()->setShadowColor(UIColor::blackColor());
-    v->layer()->setShadowOpacity(0.06f);
-    v->layer()->setShadowOffset({0, 4});
-    v->layer()->setShadowRadius(5);
-  }
+  for (UIView* v : {HeaderView.get().get(), FeatureHeaderView.get().get()}) pw::applyHeaderShadow(*v);
 
   // 8.
   TextEditorView->setTextContainerInset(UIEdgeInsetsMake(6, 0, 6, 0));
@@ -117,7 +113,7 @@ void TextEditViewController::viewDidLoad() {
   KeyBoardHideBt->setHidden(true);
 
   // 14. The title is the file name up to its first ".".
-  const NSString name = selectedFileName.value_or(u"Input Title");
+  const NSString name = selectedFileName.value_or(pw::kUntitledDocumentTitle);
   const NSString title = name.substr(0, name.find(u'.'));
   FileNameLbl->setText(title);
   InputTitleTextField->setText(title);
@@ -152,7 +148,7 @@ void TextEditViewController::viewDidLoad() {
   FileDescriptionLbl->setText(pw::detailsLineText(selectedFileDateTime.value_or(DateTimeMonth), wordsCount));
 
   // 21. The default size (the slider's label follows).
-  TextSizeSlider->setValue(14);
+  TextSizeSlider->setValue(pw::kDefaultTextSize);
 
   // 22.
   SyntaxnumberOfCells = static_cast<NSInteger>(SyntaxlanguagesArray.size());
@@ -261,7 +257,7 @@ void TextEditViewController::viewDidAppear_(bool animated) {
 
 NSString TextEditViewController::currentDateText() const {
   NSDateFormatter formatter;
-  formatter.setDateFormat(u"MMMM dd, HH:mm EEE");
+  formatter.setDateFormat(pw::kDateTextPattern);
   return formatter.stringFromDate(NSDate::now());
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/AppConstants.h"
 #include "app/ColorText.h"
 #include "app/TextEdit/EditorAreas.h"
 
@@ -74,7 +75,7 @@ Ref<UITableViewCell> TextEditViewController::syntaxListCell(UITableView* tableVi
     }
   };
   const textedit::MenuCellSizes k = textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight));
-  textedit::setLookedUpFont(*syntax->LanguageNameLbl, textedit::kMenuFontName, k.label);
+  textedit::setLookedUpFont(*syntax->LanguageNameLbl, pw::kMenuFontName, k.label);
   syntax->SyntaxSelectBtwidht->setConstant(k.selectButton);
   syntax->SyntaxSelectBtHeight->setConstant(k.selectButton);
   syntax->SyntaxSelectBt->setSelected(textedit::hasRow(marks, row) && !marks[r].isSelected);

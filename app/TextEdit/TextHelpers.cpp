@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/AppConstants.h"
 #include "platform/Foundation/NSCharacterSet.h"
 #include "platform/Foundation/NSStringExtras.h"
 
@@ -94,7 +95,7 @@ bool isValidDocumentFileName(std::u16string_view fileName) {
 }
 
 bool isValidDocumentName(std::u16string_view name) {
-  return hasContent(NSString(name)) && isValidDocumentFileName(NSString(name) + u".txt");
+  return hasContent(NSString(name)) && isValidDocumentFileName(NSString(name) + pw::kDocumentExtension);
 }
 
 NSAttributedString storableText(const NSAttributedString& text) {
