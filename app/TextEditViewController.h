@@ -584,6 +584,9 @@ class TextEditViewController : public UIViewController,
   // Marks the style row chosen and reloads the list; the style's colour, or
   // none for a row the table does not have (then nothing changes).
   std::optional<UIColor> markVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // The page's backgrounds (the text view, its back view and the details
+  // bar) in the colour.
+  void colourPage(const UIColor& colour);
   // ---- search and go to line ----
   // The search over the document with the field's pattern: every earlier
   // background goes, then each match takes `mark`. False (and the text
@@ -602,6 +605,10 @@ class TextEditViewController : public UIViewController,
   void createDocument(const NSString& typedName, bool refused);
   void overwriteDocument(const NSString& fileName, bool refused);
   void renameOpenedDocument(const NSString& typedName, bool refused);
+  // The end of a create or an overwrite: the save sheet goes, the archive
+  // step runs (a refused name writes nothing and logs the failure), then
+  // finishSave.
+  void archiveAndFinishSave(const NSString& fileName, bool refused);
   // The end of every save: when stored, the library pushed and AppData
   // reset; otherwise the "Could not save" alert with the failure's text.
   void finishSave(bool stored, const NSError& failure);

@@ -145,28 +145,19 @@ void TextEditViewController::createDocument(const NSString& typedName, bool refu
     pw::consoleWrite("Error saving file: " + error.localizedDescription());
   }
 
-  TextEditorView->setScrollEnabled(true);
-  UIView::performWithoutAnimation([this] { hideSaveSheet(); });
-  SaveFileTextField->endEditing(true);
-
-  bool stored = false;
-  NSError failure = invalidNameError(url);
-  if (refused) {
-    pw::consoleWrite("Error saving attributes: " + failure.description());
-  } else {
-    stored = saveAttributes(fileName, &failure);
-  }
-  SaveViewBack->setHidden(true);
-  finishSave(stored, failure);
+  archiveAndFinishSave(fileName, refused);
 }
 
 void TextEditViewController::overwriteDocument(const NSString& fileName, bool refused) {
   SaveViewBack->setHidden(true);
   SaveFileTextField->endEditing(true);
+  archiveAndFinishSave(fileName, refused);
+}
+
+void TextEditViewController::archiveAndFinishSave(const NSString& fileName, bool refused) {
   TextEditorView->setScrollEnabled(true);
   UIView::performWithoutAnimation([this] { hideSaveSheet(); });
   SaveFileTextField->endEditing(true);
-
   bool stored = false;
   const auto documents = documentsURL();
   NSError failure = invalidNameError(documents ? documents->URLByAppendingPathComponent(fileName) : NSURL());

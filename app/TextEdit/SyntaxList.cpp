@@ -91,10 +91,7 @@ void TextEditViewController::SyntaxViewCrossBt_(const Ref<UIButton>& /*sender*/)
   } else {
     VisualStyleSelectedArray.assign(static_cast<std::size_t>(VisualStylenumberOfCells), CellData{true});
     if (!VisualStyleSelectedArray.empty()) VisualStyleSelectedArray[0].isSelected = false;
-    const UIColor white = fromHexText(u"#FFFFFF");
-    TextEditorView->setBackgroundColor(white);
-    TextEditorViewBack->setBackgroundColor(white);
-    FileDeatailsView->setBackgroundColor(white);
+    colourPage(fromHexText(u"#FFFFFF"));
   }
   SyntaxViewTableView->reloadData();
 }
@@ -186,12 +183,16 @@ std::optional<UIColor> TextEditViewController::markVisualStyleRow(const NSIndexP
   return fromHexText(VisualStyleArray[static_cast<std::size_t>(indexPath.row)].StyleColor);
 }
 
+void TextEditViewController::colourPage(const UIColor& colour) {
+  TextEditorView->setBackgroundColor(colour);
+  TextEditorViewBack->setBackgroundColor(colour);
+  FileDeatailsView->setBackgroundColor(colour);
+}
+
 void TextEditViewController::didSelectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView) {
   const std::optional<UIColor> colour = markVisualStyleRow(indexPath, tableView);
   if (!colour) return;
-  TextEditorView->setBackgroundColor(*colour);
-  TextEditorViewBack->setBackgroundColor(*colour);
-  FileDeatailsView->setBackgroundColor(*colour);
+  colourPage(*colour);
   InputTitleTextField->setBackgroundColor(*colour);
   SyntaxViewBack->setHidden(true);
 }
@@ -199,9 +200,7 @@ void TextEditViewController::didSelectVisualStyleRow(const NSIndexPath& indexPat
 void TextEditViewController::selectVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView) {
   const std::optional<UIColor> colour = markVisualStyleRow(indexPath, tableView);
   if (!colour) return;
-  TextEditorView->setBackgroundColor(*colour);
-  TextEditorViewBack->setBackgroundColor(*colour);
-  FileDeatailsView->setBackgroundColor(*colour);
+  colourPage(*colour);
   SyntaxViewBack->setHidden(true);
   // Adds nothing unless the document changed since the last entry.
   saveTextHistory();
