@@ -1,7 +1,13 @@
 #pragma once
 // The editor screen. Its shared state AppData, its cells, its text-size
-// slider and its pure text rules have headers of their own in app/TextEdit/,
-// included here; the screen's code is spread over app/TextEdit/ by area.
+// slider, its undo history type and its pure text rules have headers of their
+// own in app/TextEdit/, included here. The screen's code is spread over
+// app/TextEdit/ by area, each file registering the outlets and actions it
+// uses: Setup (set-up, layout constants, the class registration), History,
+// Formatting, FontList, Colours, SyntaxList (languages and visual styles),
+// Documents (save, load, import), Lists (menus, tables, alert, printing),
+// Search (and go to line), Reading (statistics, read mode, speech), Keyboard
+// (and the title field), Ads (banner, interstitial).
 //
 // The document is the attributed text of the text view `TextEditorView`;
 // there is no separate document object. Undo and redo keep whole snapshots of
@@ -536,82 +542,16 @@ class TextEditViewController : public UIViewController,
                                                    const std::shared_ptr<AVSpeechUtterance>& utterance) override;
 
  private:
+  // ---- set-up (TextEdit/Setup.cpp) ----
   static CGSize mainScreenSize();
   // screenWidth and screenHeight from screenSize, truncated toward zero: the
   // device class (app/DeviceClass.h) is read from them.
   void storeScreenSize();
-  // The screen this one's presentation goes through (its outermost
-  // container) presents: what it presents, or null.
-  Ref<UIViewController> screenPresentedOverThis() const;
-  // ---- the four tables ----
-  // The list a table shows, by the tag the storyboard gives its table.
-  enum class EditorList : NSInteger { moreMenu = 0, languagesOrStyles = 1, folderMenu = 2, fonts = 3 };
-  // Whether the table carries the list's own tag.
-  static bool carriesTag(const UITableView* tableView, EditorList list);
-  // The list a table shows: the More menu, the language or visual-style list
-  // and the Folder menu by their tags, the font list for any other tag (and
-  // for no table).
-  static EditorList listOf(const UITableView* tableView);
-  // The rows of the More menu and of the Folder menu. AlertCross holds the
-  // Folder row that raised the unsaved-changes alert.
-  enum class MoreRow : NSInteger { goToLine, languages, visualStyles, statistics, print, readerMode };
-  enum class FolderRow : NSInteger { newDocument, openFile };
-  // The Folder row of that number, or none.
-  static std::optional<FolderRow> folderRowOf(NSInteger row);
-  // Each list's cells.
-  Ref<UITableViewCell> moreMenuCell(const NSIndexPath& indexPath);
-  Ref<UITableViewCell> folderMenuCell(const NSIndexPath& indexPath);
-  Ref<UITableViewCell> syntaxListCell(UITableView* tableView, const NSIndexPath& indexPath);
-  // The font list: its rows, a row's cell and the font rows' height (a tap
-  // is didSelectFontRow).
-  NSInteger fontListRowCount() const;
-  Ref<UITableViewCell> fontListCell(const NSIndexPath& indexPath);
-  static CGFloat fontListRowHeight(pw::DeviceClass deviceClass);
-  // The menus' row actions, by list.
-  void didSelectMoreRow(NSInteger row);
-  void didSelectFolderRow(NSInteger row);
-  // ---- the list of languages and visual styles ----
-  // What the list shows, the values SyntaxOrVisualStyle holds (any value but
-  // 0 shows the visual styles).
-  enum class SyntaxListContent : NSInteger { languages = 0, visualStyles = 1 };
-  bool showsVisualStyles() const;
-  // The More menu's "syntax" and "Visual style": the list shows, with that
-  // content, and AllText takes the document for its close button.
-  void openSyntaxList(SyntaxListContent content);
-  void convertDocument(SyntaxLanguage language);
-  void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
-  // ---- visual styles ----
-  // Marks the style row chosen and reloads the list; the style's colour, or
-  // none for a row the table does not have (then nothing changes).
-  std::optional<UIColor> markVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
-  // The page's backgrounds (the text view, its back view and the details
-  // bar) in the colour.
-  void colourPage(const UIColor& colour);
-  // ---- search and go to line ----
-  // The search over the document with the field's pattern: every earlier
-  // background goes, then each match takes `mark`. False (and the text
-  // stays) when there is no pattern or it does not compile or the matching
-  // was cut off; the last two write one console line.
-  bool markSearchMatches(const UIColor& mark);
-  // The refusal of a line number: an alert, and the sheet open again with an
-  // empty field.
-  void refuseLineNumber(const NSString& message);
-  void applyContentState();
   void applyLayoutConstants();
-  // ---- document files ----
-  std::optional<NSURL> documentsURL() const;
-  // True when Documents/name exists and is a folder.
-  bool isFolderInDocuments(const NSString& name) const;
-  void createDocument(const NSString& typedName, bool refused);
-  void overwriteDocument(const NSString& fileName, bool refused);
-  void renameOpenedDocument(const NSString& typedName, bool refused);
-  // The end of a create or an overwrite: the save sheet goes, the archive
-  // step runs (a refused name writes nothing and logs the failure), then
-  // finishSave.
-  void archiveAndFinishSave(const NSString& fileName, bool refused);
-  // The end of every save: when stored, the library pushed and AppData
-  // reset; otherwise the "Could not save" alert with the failure's text.
-  void finishSave(bool stored, const NSError& failure);
+  static void hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field);
+  static void hideContainer(const Ref<UIView>& container);
+  // ---- text changes and the histories (TextEdit/History.cpp) ----
+  void applyContentState();
   // After a load: the loaded text becomes the one entry of this editor's
   // history, and of AppData's when there is no unsaved text to keep.
   void startHistoryFromLoadedText();
@@ -637,12 +577,8 @@ class TextEditViewController : public UIViewController,
   NSInteger historyNumber_ = 0;
   // Whether a load put a file's text into the text view.
   bool loadedFileText_ = false;
-  // ---- keyboard ----
-  // The screen adjustment of the text's bottom by screen size and idiom.
-  CGFloat keyboardScreenAdjustment() const;
-  void setNormalTextInset();
+  // ---- formatting (TextEdit/Formatting.cpp) ----
   void selectFormattingTab(const Ref<UIButton>& sender, const Ref<UIView>& panel);
-  // ---- formatting ----
   // Where the selection stands once a formatting operation has given the
   // text back to the text view.
   enum class SelectionAfter { remembered, wholeText, wholeTextThenRemembered, notSet };
@@ -671,6 +607,78 @@ class TextEditViewController : public UIViewController,
   // The title and details bar back at its height, shown.
   void showFileDetails();
   void closeFormattingPanels();
-  static void hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field);
-  static void hideContainer(const Ref<UIView>& container);
+  // ---- the menus and the four tables (TextEdit/Lists.cpp; the font list in
+  // TextEdit/FontList.cpp) ----
+  // The screen this one's presentation goes through (its outermost
+  // container) presents: what it presents, or null.
+  Ref<UIViewController> screenPresentedOverThis() const;
+  // The list a table shows, by the tag the storyboard gives its table.
+  enum class EditorList : NSInteger { moreMenu = 0, languagesOrStyles = 1, folderMenu = 2, fonts = 3 };
+  // Whether the table carries the list's own tag.
+  static bool carriesTag(const UITableView* tableView, EditorList list);
+  // The list a table shows: the More menu, the language or visual-style list
+  // and the Folder menu by their tags, the font list for any other tag (and
+  // for no table).
+  static EditorList listOf(const UITableView* tableView);
+  // The rows of the More menu and of the Folder menu. AlertCross holds the
+  // Folder row that raised the unsaved-changes alert.
+  enum class MoreRow : NSInteger { goToLine, languages, visualStyles, statistics, print, readerMode };
+  enum class FolderRow : NSInteger { newDocument, openFile };
+  // The Folder row of that number, or none.
+  static std::optional<FolderRow> folderRowOf(NSInteger row);
+  // Each list's cells.
+  Ref<UITableViewCell> moreMenuCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> folderMenuCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> syntaxListCell(UITableView* tableView, const NSIndexPath& indexPath);
+  // The font list: its rows, a row's cell and the font rows' height (a tap
+  // is didSelectFontRow).
+  NSInteger fontListRowCount() const;
+  Ref<UITableViewCell> fontListCell(const NSIndexPath& indexPath);
+  static CGFloat fontListRowHeight(pw::DeviceClass deviceClass);
+  // The menus' row actions, by list.
+  void didSelectMoreRow(NSInteger row);
+  void didSelectFolderRow(NSInteger row);
+  // ---- the list of languages and visual styles (TextEdit/SyntaxList.cpp) ----
+  // What the list shows, the values SyntaxOrVisualStyle holds (any value but
+  // 0 shows the visual styles).
+  enum class SyntaxListContent : NSInteger { languages = 0, visualStyles = 1 };
+  bool showsVisualStyles() const;
+  // The More menu's "syntax" and "Visual style": the list shows, with that
+  // content, and AllText takes the document for its close button.
+  void openSyntaxList(SyntaxListContent content);
+  void convertDocument(SyntaxLanguage language);
+  void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // Marks the style row chosen and reloads the list; the style's colour, or
+  // none for a row the table does not have (then nothing changes).
+  std::optional<UIColor> markVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // The page's backgrounds (the text view, its back view and the details
+  // bar) in the colour.
+  void colourPage(const UIColor& colour);
+  // ---- search and go to line (TextEdit/Search.cpp) ----
+  // The search over the document with the field's pattern: every earlier
+  // background goes, then each match takes `mark`. False (and the text
+  // stays) when there is no pattern or it does not compile or the matching
+  // was cut off; the last two write one console line.
+  bool markSearchMatches(const UIColor& mark);
+  // The refusal of a line number: an alert, and the sheet open again with an
+  // empty field.
+  void refuseLineNumber(const NSString& message);
+  // ---- document files (TextEdit/Documents.cpp) ----
+  std::optional<NSURL> documentsURL() const;
+  // True when Documents/name exists and is a folder.
+  bool isFolderInDocuments(const NSString& name) const;
+  void createDocument(const NSString& typedName, bool refused);
+  void overwriteDocument(const NSString& fileName, bool refused);
+  void renameOpenedDocument(const NSString& typedName, bool refused);
+  // The end of a create or an overwrite: the save sheet goes, the archive
+  // step runs (a refused name writes nothing and logs the failure), then
+  // finishSave.
+  void archiveAndFinishSave(const NSString& fileName, bool refused);
+  // The end of every save: when stored, the library pushed and AppData
+  // reset; otherwise the "Could not save" alert with the failure's text.
+  void finishSave(bool stored, const NSError& failure);
+  // ---- keyboard (TextEdit/Keyboard.cpp) ----
+  // The screen adjustment of the text's bottom by screen size and idiom.
+  CGFloat keyboardScreenAdjustment() const;
+  void setNormalTextInset();
 };
