@@ -28,8 +28,13 @@ class Global {
   static inline NSInteger fullAdCounterNumber = 4;
 
   // What to do once the interstitial before an action has closed or failed
-  // ("btnsave": save the document). Empty when nothing waits.
+  // (kSaveDocumentAction: save the document). Empty when nothing waits.
   static inline NSString pendingAdAction;
+  // The pending action of the save sheet's Save button, as pendingAdAction
+  // holds it.
+  static constexpr const char16_t* kSaveDocumentAction = u"btnsave";
+  // Whether the action waiting is the save.
+  static bool isSavePending() { return pendingAdAction == kSaveDocumentAction; }
 
   Global() = delete;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/AppConstants.h"
 #include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/Console.h"
 #include "platform/SideMenu/SideMenuController.h"
@@ -129,11 +130,7 @@ void MoreAppViewController::viewDidLoad() {
 
   CollectionViewActivityIndicator->setHidden(true);
 
-  const Ref<CALayer>& header = HeaderView->layer();
-  header->setShadowColor(UIColor::blackColor());
-  header->setShadowOpacity(0.06f);
-  header->setShadowOffset(CGSize{0, 4});
-  header->setShadowRadius(5);
+  pw::applyHeaderShadow(*HeaderView);
 
   for (const auto& block : {RecommendedAppHeaderView.get(), TopRatedAppHeaderView.get()}) {
     block->setClipsToBounds(true);

@@ -8,15 +8,18 @@
 // directory once, when its view loads.
 //
 // Its two tables share one data source and delegate (the screen) and are told
-// apart by their tag: 0 is the document list, any other tag the per-file menu.
+// apart by their tag (LibraryTable): 0 is the document list, any other tag the
+// per-file menu.
 //
-// The cells of both tables are declared here as well.
+// The cells of both tables are declared in app/MyCreation/LibraryCells.h;
+// the screen's code is spread over app/MyCreation/ by area.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "app/MyCreation/LibraryCells.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSNotificationCenter.h"
@@ -57,47 +60,6 @@ struct FileFeature {
 
 // Kept with the library; it has no members and nothing uses it.
 class FileManagerDirectoryStorage {};
-
-// ---- cells -------------------------------------------------------------------
-
-// A protocol for a document row's delegate. No type adopts it and nothing
-// calls it: the row reports its More button through its closure instead.
-class CellDelegate {
- public:
-  virtual ~CellDelegate() = default;
-  virtual void cellDidSelect() = 0;
-};
-
-// A document row of the list (reuse identifier "MycreationTableViewCell").
-class MycreationTableViewCell : public UITableViewCell {
- public:
-  MycreationTableViewCell() = default;
-
-  IBOutlet<UILabel> FileName;            // name, extension included
-  IBOutlet<UILabel> FileDescriptionLbl;  // date text
-  IBOutlet<UIButton> MoreBt;
-  // Empty for the cell's whole life.
-  Weak<CellDelegate> delegate;
-  // Installed by the library for each row it shows (replacing the previous
-  // one); called with the name and the date text.
-  std::function<void(const NSString& name, const NSString& dateText)> didSelectCellClosure;
-
-  // The More button's own action: hands the two labels' texts to the closure.
-  // Nothing happens when either label has no text (an empty text is a text).
-  void MoreBt_();
-};
-
-// A row of the per-file menu (reuse identifier "FileFeatureTableViewCell").
-// The library fills it, including the title font and icon size per device.
-class FileFeatureTableViewCell : public UITableViewCell {
- public:
-  FileFeatureTableViewCell() = default;
-
-  IBOutlet<UILabel> FileFeatureName;
-  IBOutlet<UIImageView> FileFeatureImage;
-  IBOutlet<NSLayoutConstraint> FileFeatureImageHeight;
-  IBOutlet<NSLayoutConstraint> FileFeatureImageWidth;
-};
 
 // ---- the screen ------------------------------------------------------------------
 
@@ -252,10 +214,29 @@ class MyCreationViewController : public UIViewController,
   void keyboardNotificationWithNotification_(const NSNotification& notification);
 
  private:
-  // The device classes that the screen's sizes depend on.
-  enum class DeviceClass { smallPhone, pad, otherPhone };
-  // 320 x 568 first (whatever the idiom), then the pad idiom.
-  DeviceClass deviceClass() const;
+  // ---- typed values of the screen's numbers ----
+  // The list a table shows: the documents for tag 0, the per-file menu for
+  // any other tag.
+  enum class LibraryTable : NSInteger { documents = 0, fileMenu = 1 };
+  static LibraryTable tableOf(const UITableView& tableView);
+  // Which rows the per-file menu shows, the values filelistmore holds: a
+  // list row's menu (FileFeatureArray) or, for any value but 0, the read
+  // view's (ReadViewMoreArray).
+  enum class FileMenu : NSInteger { ofListRow = 0, ofReadView = 1 };
+  FileMenu fileMenu() const;
+  void setFileMenu(FileMenu menu);
+  const std::vector<FileFeature>& fileMenuRows() const;
+  // The actions of the per-file menu, by row of a list row's menu (the read
+  // view's has no Edit row).
+  enum class FileAction : NSInteger { edit, rename, share, remove };
+  // What the delete confirmation deletes, the values AlertDelete holds: the
+  // current file, or every file (only for 1).
+  enum class DeleteAlert : NSInteger { currentFile = 0, allFiles = 1 };
+  DeleteAlert deleteAlert() const;
+  void setDeleteAlert(DeleteAlert purpose);
+  // Each table's cells.
+  Ref<UITableViewCell> documentCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> fileMenuCell(const NSIndexPath& indexPath);
   // The list's rows: the search result while the search field holds text.
   const std::vector<FileInfo>& shownFiles() const;
   bool searchTextIsEmpty() const;

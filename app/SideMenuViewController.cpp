@@ -1,5 +1,6 @@
 #include "app/SideMenuViewController.h"
 
+#include "app/AppConstants.h"
 #include "app/MyCreationViewController.h"
 #include "app/RootNavigationViewController.h"
 #include "app/TextEditViewController.h"
@@ -82,10 +83,10 @@ void SideMenuViewController::tableView_didSelectRowAtIndexPath_(UITableView* /*t
                                                                const NSIndexPath& indexPath) {
   switch (indexPath.row) {
     case 0:
-      replaceRootStack<TextEditViewController>(u"TextEditViewController");
+      replaceRootStack<TextEditViewController>(pw::kEditorScreenIdentifier);
       break;
     case 1:
-      replaceRootStack<MyCreationViewController>(u"MyCreationViewController");
+      replaceRootStack<MyCreationViewController>(pw::kLibraryScreenIdentifier);
       break;
     case 2:
       openStoreLink(developerPageLink);

@@ -1,5 +1,6 @@
 #include "app/SplashViewController.h"
 
+#include "app/AppConstants.h"
 #include "app/RootNavigationViewController.h"
 #include "app/TextEditViewController.h"
 #include "platform/Dispatch/DispatchQueue.h"
@@ -133,7 +134,7 @@ void SplashViewController::openEditor() {
   // activation shows advertisements over it); once handed over the splash
   // is off the stack, so a late report cannot replace the editor a second
   // time.
-  if (!RootNavigationViewController::replaceRootStack<TextEditViewController>(*this, u"TextEditViewController",
+  if (!RootNavigationViewController::replaceRootStack<TextEditViewController>(*this, pw::kEditorScreenIdentifier,
                                                                                kHandOverDuration)) {
     return;
   }

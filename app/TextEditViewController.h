@@ -1,6 +1,13 @@
 #pragma once
-// The editor screen, its shared state AppData, its cells and its text-size
-// slider.
+// The editor screen. Its shared state AppData, its cells, its text-size
+// slider, its undo history type and its pure text rules have headers of their
+// own in app/TextEdit/, included here. The screen's code is spread over
+// app/TextEdit/ by area, each file registering the outlets and actions it
+// uses: Setup (set-up, layout constants, the class registration), History,
+// Formatting, FontList, Colours, SyntaxList (languages and visual styles),
+// Documents (save, load, import), Lists (menus, tables, alert, printing),
+// Search (and go to line), Reading (statistics, read mode, speech), Keyboard
+// (and the title field), Ads (banner, interstitial).
 //
 // The document is the attributed text of the text view `TextEditorView`;
 // there is no separate document object. Undo and redo keep whole snapshots of
@@ -20,7 +27,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/DeviceClass.h"
 #include "app/KeywordTables.h"
+#include "app/TextEdit/AppData.h"
+#include "app/TextEdit/CustomSlider.h"
+#include "app/TextEdit/EditorCells.h"
+#include "app/TextEdit/TextHelpers.h"
 #include "platform/Ads/BannerView.h"
 #include "platform/Ads/InterstitialAd.h"
 #include "platform/AVFoundation/AVSpeechSynthesizer.h"
@@ -70,171 +82,6 @@ struct visualStyle {
   NSString StyleColor;
   friend bool operator==(const visualStyle&, const visualStyle&) = default;
 };
-
-// ---- cells ----------------------------------------------------------------------------------
-// Laid out in the storyboard; each one's reuse identifier is its class name.
-// They only carry outlets (and, for the language and visual-style rows, the
-// closure of the row's button); the editor fills them.
-
-class ColorCollectionViewCell : public UICollectionViewCell {
- public:
-  IBOutlet<UIImageView> ColorIndicator;  // mark of the chosen colour
-  IBOutlet<UIView> FontColorView;        // the swatch
-  IBOutlet<NSLayoutConstraint> FontColorViewHeight;
-};
-
-class FontTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> FontName;
-  IBOutlet<UIImageView> CellSelected;  // mark of the chosen font
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-class FolderViewTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> FolderFeatureNameLbl;
-  IBOutlet<UIImageView> FolderFeatureImage;
-  IBOutlet<NSLayoutConstraint> FolderFeatureImageWidth;
-  IBOutlet<NSLayoutConstraint> FolderFeatureImageHeight;
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-class MoreTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> FeatureNamelbl;
-  IBOutlet<UIImageView> FeatureImage;
-  IBOutlet<NSLayoutConstraint> FeatureImageHeight;
-  IBOutlet<NSLayoutConstraint> FeatureImageWidth;
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-// A row of the language list and of the visual-style list.
-class SyntaxTableViewCell : public UITableViewCell {
- public:
-  IBOutlet<UILabel> LanguageNameLbl;
-  IBOutlet<UIButton> SyntaxSelectBt;  // the row's select mark
-  IBOutlet<NSLayoutConstraint> SyntaxSelectBtwidht;
-  IBOutlet<NSLayoutConstraint> SyntaxSelectBtHeight;
-  // Installed anew by the editor each time it prepares the row.
-  std::function<void()> buttonAction;
-
-  // The select button: runs buttonAction when one is installed.
-  void SyntaxSelectBt_(const Ref<UIButton>& sender);
-  void awakeFromNib() override;
-  void setSelected(bool selected, bool animated) override;
-};
-
-// The text-size slider: shows its value as a whole number in a small label
-// riding above the thumb. Every assignment of the value refreshes the label.
-class CustomSlider : public UISlider {
- public:
-  CustomSlider();
-  explicit CustomSlider(CGRect frame);
-
-  using UISlider::setValue;
-  void setValue(float value, bool animated) override;
-  void didMoveToSuperview() override;
-
-  // The thumb label's place and text for the current value.
-  void updateThumbLabel();
-
-  const Ref<UILabel> thumbLabel = std::make_shared<UILabel>();
-
- private:
-  void setup();
-  void attachThumbLabel();
-  bool labelAttached_ = false;
-};
-
-// ---- the shared state --------------------------------------------------------------------
-
-// The editor state that outlives one editor screen: the unsaved text, the
-// formatting choices, the undo history, and the Undo and Redo buttons of the
-// editor that loaded last. One instance for the process, in memory only.
-class AppData {
- public:
-  static AppData& shared();
-
-  std::optional<NSAttributedString> textViewText;
-  std::optional<NSInteger> textsizeselected = 14;
-  std::optional<NSInteger> SelectedFontIndex;
-  std::optional<NSInteger> selectedColorIndex = 0;
-  // One radio group: the plain style is chosen by default.
-  bool RemoveStyleBTIsSelected = true;
-  bool BoldBTIsSelected = false;
-  bool ItalicBTIsSelected = false;
-  bool UnderLineBTIsSelected = false;
-  bool StrikeBTIsSelected = false;
-  // The states of one document: the unsaved text's, once an editor has
-  // captured it.
-  std::vector<NSAttributedString> textHistory;
-  NSInteger currentIndex = 0;
-  // How many entries at the end of textHistory are the initial texts that
-  // editors appended as they loaded since the last push. They are no state
-  // of the document: Undo and Redo never show them, the next push drops them.
-  NSInteger seedsAtEnd = 0;
-  // The editor whose document the history holds (its history number), 0
-  // for none (at start and after a reset). Only that editor steps it.
-  NSInteger historyOwner = 0;
-  Ref<UIButton> UndoBt;
-  Ref<UIButton> RedoBt;
-  // Redo is allowed while currentIndex < entries - this value (and the next
-  // entry is a state).
-  NSInteger TextHistoryCountSubtract = 1;
-  // Feeds log lines only; never more than the entries.
-  NSInteger textHistorycount = 0;
-
-  // Every field back to its default, except the two buttons.
-  void reset();
-  // Pushes textViewText onto the history; sets the buttons when it pushed.
-  void saveTextHistory();
-  void updateUndoRedoButtons();
-
-  AppData(const AppData&) = delete;
-  AppData& operator=(const AppData&) = delete;
-
- private:
-  AppData() = default;
-};
-
-namespace pw {
-// The push of both undo histories: nothing when `candidate` equals the entry
-// at `index`; otherwise the entries after `index` are dropped, the candidate
-// is appended and `index` moves to it. An index with no entry (a history
-// emptied under the screen) appends the candidate and moves the index to it.
-// True when it appended.
-bool pushSnapshot(std::vector<NSAttributedString>& history, NSInteger& index, const NSAttributedString& candidate);
-// Words of a text: the pieces between U+0020 spaces, empty pieces dropped.
-NSInteger spaceSeparatedWordCount(std::u16string_view text);
-// Whether a typed name can name a document directly in Documents: not blank
-// once spaces and tabs are trimmed from both ends (line breaks count as
-// content), no "/" and no NUL, not starting with "." (so neither "." nor
-// ".." nor a name the library's listing hides), and short enough that the
-// file name, the name followed by ".txt", fits the file system's limit of
-// kMaxFileNameBytes bytes of UTF-8. The save sheet enables its Save button by
-// it and the save refuses what it refuses; the library's rename sheet too.
-bool isValidDocumentName(std::u16string_view name);
-// The same rules for a whole file name, extension included (the library's
-// rename checks the name it moves to by it).
-bool isValidDocumentFileName(std::u16string_view fileName);
-// The longest file name, in bytes of UTF-8, that the file system takes.
-inline constexpr std::size_t kMaxFileNameBytes = 255;
-// The largest document file the editor and the library read, and the largest
-// file a document-picker import reads: a file that did not come from this
-// app's own write may be anything, and a larger one is refused unread.
-inline constexpr std::size_t kMaxDocumentFileBytes = 32u * 1024 * 1024;
-// A typed line number: an optional "+" or "-" and one or more ASCII digits,
-// nothing else, within the signed 64-bit range.
-std::optional<NSInteger> parseWholeDecimal(std::u16string_view text);
-// Line `number` (from 1) of a text split at every line feed: where it starts
-// and its length without the line feed. A text ending in a line feed has an
-// empty last line; an empty text has one empty line. None when the text has
-// fewer lines (or the number is below 1).
-std::optional<NSRange> lineRangeOfNumber(std::u16string_view text, NSInteger number);
-}  // namespace pw
 
 // ---- the screen ----------------------------------------------------------------------------
 
@@ -503,7 +350,7 @@ class TextEditViewController : public UIViewController,
   // continuation.
   void scheduleFinishAfterInterstitial();
   // Ends the wait for the interstitial and runs Global::pendingAdAction
-  // ("btnsave": saveDocument).
+  // (Global::kSaveDocumentAction: saveDocument).
   void continueAfterInterstitial();
   // At every appearance: with the network reachable and the banner switch
   // on, the label shows and a banner of the adaptive height is requested;
@@ -531,15 +378,13 @@ class TextEditViewController : public UIViewController,
   // The More menu's "Statistics": shows the sheet with the current counts.
   void openStatistics();
   void applyBold();
-  void removeBold();
   void applyItalic();
-  void removeItalic();
   void applyUnderline();
   void removeUnderline();
   void applyStrikethrough();
   void removeStrikethrough();
   // The font attribute removed over the formatting scope, then the chosen
-  // font at the slider's size put there (removeBold and removeItalic are this).
+  // font at the slider's size put there: what takes bold and italic away.
   void resetFont();
   // The key's attribute removed over the formatting scope, then the chosen
   // font at the slider's size put there.
@@ -597,6 +442,8 @@ class TextEditViewController : public UIViewController,
   void printDocument();
   void updateStatistics();
   void updateUndoRedoButtons();
+  // Pushes the text view's text onto the screen's history; sets the buttons
+  // when it pushed.
   void saveTextHistory();
   // The current date and time as date text ("MMMM dd, HH:mm EEE").
   NSString currentDateText() const;
@@ -694,50 +541,31 @@ class TextEditViewController : public UIViewController,
   void speechSynthesizer_didFinishSpeechUtterance_(AVSpeechSynthesizer& synthesizer,
                                                    const std::shared_ptr<AVSpeechUtterance>& utterance) override;
 
-  // ---- device classes ----
-  enum class DeviceClass { smallPhone, phone, pad };
-  // From screenWidth and screenHeight (exactly 320 x 568 is the small phone,
-  // whatever the idiom), then the interface idiom.
-  DeviceClass deviceClass() const;
-
  private:
+  // ---- set-up (TextEdit/Setup.cpp) ----
   static CGSize mainScreenSize();
-  // The screen this one's presentation goes through (its outermost
-  // container) presents: what it presents, or null.
-  Ref<UIViewController> screenPresentedOverThis() const;
-  // The menus' row actions, by list.
-  void didSelectMoreRow(NSInteger row);
-  void didSelectFolderRow(NSInteger row);
-  void convertDocument(SyntaxLanguage language);
-  void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
-  // ---- visual styles ----
-  // Marks the style row chosen and reloads the list; the style's colour, or
-  // none for a row the table does not have (then nothing changes).
-  std::optional<UIColor> markVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
-  // ---- search and go to line ----
-  // The search over the document with the field's pattern: every earlier
-  // background goes, then each match takes `mark`. False (and the text
-  // stays) when there is no pattern or it does not compile or the matching
-  // was cut off; the last two write one console line.
-  bool markSearchMatches(const UIColor& mark);
-  // The refusal of a line number: an alert, and the sheet open again with an
-  // empty field.
-  void refuseLineNumber(const NSString& message);
-  void applyContentState();
+  // screenWidth and screenHeight from screenSize, truncated toward zero: the
+  // device class (app/DeviceClass.h) is read from them.
+  void storeScreenSize();
   void applyLayoutConstants();
-  // ---- document files ----
-  std::optional<NSURL> documentsURL() const;
-  // True when Documents/name exists and is a folder.
-  bool isFolderInDocuments(const NSString& name) const;
-  void createDocument(const NSString& typedName, bool refused);
-  void overwriteDocument(const NSString& fileName, bool refused);
-  void renameOpenedDocument(const NSString& typedName, bool refused);
-  // The end of every save: when stored, the library pushed and AppData
-  // reset; otherwise the "Could not save" alert with the failure's text.
-  void finishSave(bool stored, const NSError& failure);
+  static void hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field);
+  static void hideContainer(const Ref<UIView>& container);
+  // ---- text changes and the histories (TextEdit/History.cpp) ----
+  void applyContentState();
   // After a load: the loaded text becomes the one entry of this editor's
   // history, and of AppData's when there is no unsaved text to keep.
   void startHistoryFromLoadedText();
+  // The screen's history over its fields: Redo while a state follows, and
+  // a push that leaves the counter to the change.
+  pw::UndoHistory history();
+  // A change of the document (typed, converted, formatted at Done): AppData
+  // takes the text as the unsaved text, both histories push it, and both
+  // counters count the screen's entries.
+  void recordChange();
+  // Undo and Redo: the call line and the entries, the step of the screen's
+  // history and (when it holds this document) of AppData's, the text and
+  // content state, then the counter.
+  void stepHistories(const char* callLine, const NSAttributedString* (pw::UndoHistory::*step)());
   // The AppData push of a change made here. When AppData's history holds
   // another editor's document, the unsaved text just captured is this
   // editor's now, and so is the history: a copy of this editor's.
@@ -749,12 +577,8 @@ class TextEditViewController : public UIViewController,
   NSInteger historyNumber_ = 0;
   // Whether a load put a file's text into the text view.
   bool loadedFileText_ = false;
-  // ---- keyboard ----
-  // The screen adjustment of the text's bottom by screen size and idiom.
-  CGFloat keyboardScreenAdjustment() const;
-  void setNormalTextInset();
+  // ---- formatting (TextEdit/Formatting.cpp) ----
   void selectFormattingTab(const Ref<UIButton>& sender, const Ref<UIView>& panel);
-  // ---- formatting ----
   // Where the selection stands once a formatting operation has given the
   // text back to the text view.
   enum class SelectionAfter { remembered, wholeText, wholeTextThenRemembered, notSet };
@@ -778,7 +602,83 @@ class TextEditViewController : public UIViewController,
   // The panels and the formatting bars go, the header comes back, and the
   // text view takes typing again (the first steps of Cross and Done).
   void showTypingBars();
+  // The four formatting tabs deselected.
+  void deselectFormattingTabs();
+  // The title and details bar back at its height, shown.
+  void showFileDetails();
   void closeFormattingPanels();
-  static void hideAndEndEditing(const Ref<UIView>& container, const Ref<UITextField>& field);
-  static void hideContainer(const Ref<UIView>& container);
+  // ---- the menus and the four tables (TextEdit/Lists.cpp; the font list in
+  // TextEdit/FontList.cpp) ----
+  // The screen this one's presentation goes through (its outermost
+  // container) presents: what it presents, or null.
+  Ref<UIViewController> screenPresentedOverThis() const;
+  // The list a table shows, by the tag the storyboard gives its table.
+  enum class EditorList : NSInteger { moreMenu = 0, languagesOrStyles = 1, folderMenu = 2, fonts = 3 };
+  // Whether the table carries the list's own tag.
+  static bool carriesTag(const UITableView* tableView, EditorList list);
+  // The list a table shows: the More menu, the language or visual-style list
+  // and the Folder menu by their tags, the font list for any other tag (and
+  // for no table).
+  static EditorList listOf(const UITableView* tableView);
+  // The rows of the More menu and of the Folder menu. AlertCross holds the
+  // Folder row that raised the unsaved-changes alert.
+  enum class MoreRow : NSInteger { goToLine, languages, visualStyles, statistics, print, readerMode };
+  enum class FolderRow : NSInteger { newDocument, openFile };
+  // The Folder row of that number, or none.
+  static std::optional<FolderRow> folderRowOf(NSInteger row);
+  // Each list's cells.
+  Ref<UITableViewCell> moreMenuCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> folderMenuCell(const NSIndexPath& indexPath);
+  Ref<UITableViewCell> syntaxListCell(UITableView* tableView, const NSIndexPath& indexPath);
+  // The font list: its rows, a row's cell and the font rows' height (a tap
+  // is didSelectFontRow).
+  NSInteger fontListRowCount() const;
+  Ref<UITableViewCell> fontListCell(const NSIndexPath& indexPath);
+  static CGFloat fontListRowHeight(pw::DeviceClass deviceClass);
+  // The menus' row actions, by list.
+  void didSelectMoreRow(NSInteger row);
+  void didSelectFolderRow(NSInteger row);
+  // ---- the list of languages and visual styles (TextEdit/SyntaxList.cpp) ----
+  // What the list shows, the values SyntaxOrVisualStyle holds (any value but
+  // 0 shows the visual styles).
+  enum class SyntaxListContent : NSInteger { languages = 0, visualStyles = 1 };
+  bool showsVisualStyles() const;
+  // The More menu's "syntax" and "Visual style": the list shows, with that
+  // content, and AllText takes the document for its close button.
+  void openSyntaxList(SyntaxListContent content);
+  void convertDocument(SyntaxLanguage language);
+  void runSyntaxRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // Marks the style row chosen and reloads the list; the style's colour, or
+  // none for a row the table does not have (then nothing changes).
+  std::optional<UIColor> markVisualStyleRow(const NSIndexPath& indexPath, UITableView* tableView);
+  // The page's backgrounds (the text view, its back view and the details
+  // bar) in the colour.
+  void colourPage(const UIColor& colour);
+  // ---- search and go to line (TextEdit/Search.cpp) ----
+  // The search over the document with the field's pattern: every earlier
+  // background goes, then each match takes `mark`. False (and the text
+  // stays) when there is no pattern or it does not compile or the matching
+  // was cut off; the last two write one console line.
+  bool markSearchMatches(const UIColor& mark);
+  // The refusal of a line number: an alert, and the sheet open again with an
+  // empty field.
+  void refuseLineNumber(const NSString& message);
+  // ---- document files (TextEdit/Documents.cpp) ----
+  std::optional<NSURL> documentsURL() const;
+  // True when Documents/name exists and is a folder.
+  bool isFolderInDocuments(const NSString& name) const;
+  void createDocument(const NSString& typedName, bool refused);
+  void overwriteDocument(const NSString& fileName, bool refused);
+  void renameOpenedDocument(const NSString& typedName, bool refused);
+  // The end of a create or an overwrite: the save sheet goes, the archive
+  // step runs (a refused name writes nothing and logs the failure), then
+  // finishSave.
+  void archiveAndFinishSave(const NSString& fileName, bool refused);
+  // The end of every save: when stored, the library pushed and AppData
+  // reset; otherwise the "Could not save" alert with the failure's text.
+  void finishSave(bool stored, const NSError& failure);
+  // ---- keyboard (TextEdit/Keyboard.cpp) ----
+  // The screen adjustment of the text's bottom by screen size and idiom.
+  CGFloat keyboardScreenAdjustment() const;
+  void setNormalTextInset();
 };

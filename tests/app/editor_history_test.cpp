@@ -1,6 +1,6 @@
 // Undo and redo over the editor's two histories (the screen's and AppData's):
-// which rule decides the text and the buttons, their console lines, and the
-// push rule with its edge cases.
+// which rule decides the text and the buttons, and their console lines. The
+// push rule itself is tested with the other text rules (text_helpers_test).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -253,44 +253,6 @@ TEST_F(EditorHistory, AChangeInAnEditorWhoseSharedHistoryWasResetStartsItAgain) 
   typeInDocument("c");
   EXPECT_EQ(texts(AppData::shared().textHistory), (std::vector<std::string>{"ab", "abc"}));
   EXPECT_EQ(AppData::shared().currentIndex, 1);
-}
-
-TEST(HistoryPush, KeepsAnEntryAtTheIndex) {
-  const NSAttributedString a(u"a"), b(u"b"), c3(u"c");
-  struct Case {
-    const char* name;
-    std::vector<NSAttributedString> history;
-    NSInteger index;
-    NSAttributedString candidate;
-    bool pushed;
-    std::vector<std::string> after;
-    NSInteger indexAfter;
-  };
-  const std::vector<Case> cases = {
-      {"equal to the current entry", {a, b}, 1, b, false, {"a", "b"}, 1},
-      {"equal to another entry", {a, b}, 1, a, true, {"a", "b", "a"}, 2},
-      {"drops the entries after the index", {a, b, c3}, 0, c3, true, {"a", "c"}, 1},
-      {"empty history", {}, 0, a, true, {"a"}, 0},
-      {"index past the end", {a}, 5, b, true, {"a", "b"}, 1},
-      {"negative index", {a}, -1, b, true, {"a", "b"}, 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto history = c.history;
-    NSInteger index = c.index;
-    EXPECT_EQ(pw::pushSnapshot(history, index, c.candidate), c.pushed);
-    EXPECT_EQ(texts(history), c.after);
-    EXPECT_EQ(index, c.indexAfter);
-  }
-}
-
-TEST(HistoryPush, ComparesAttributesAsWellAsCharacters) {
-  NSAttributes bold;
-  bold.font = UIFont::boldSystemFontOfSize(14);
-  std::vector<NSAttributedString> history{NSAttributedString(u"a")};
-  NSInteger index = 0;
-  EXPECT_TRUE(pw::pushSnapshot(history, index, NSAttributedString(u"a", bold)));
-  EXPECT_EQ(history.size(), 2u);
 }
 
 }  // namespace

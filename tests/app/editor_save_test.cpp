@@ -233,23 +233,6 @@ TEST_F(EditorSave, TheRulesAndTheNamesTheyChoose) {
   }
 }
 
-TEST_F(EditorSave, DocumentNames) {
-  struct Case {
-    std::u16string name;
-    bool valid;
-  };
-  const Case cases[] = {
-      {u"Note", true},         {u" a ", true},       {u"a.b", true},          {u"a\nb", true},
-      {u"\n", true},           {u"Café ✓", true},    {u"", false},            {u"   ", false},
-      {u"\t \u00A0\u2003", false}, {u"a/b", false},  {u"/", false},           {u".", false},
-      {u"..", false},          {u".hidden", false},  {u"../x", false},        {std::u16string(u"a\0b", 3), false},
-      // The file name, the name and ".txt", fits 255 bytes of UTF-8.
-      {std::u16string(251, u'a'), true}, {std::u16string(252, u'a'), false},
-      {std::u16string(83, u'\u6587'), true}, {std::u16string(84, u'\u6587'), false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(pw::isValidDocumentName(c.name), c.valid) << pw::toUTF8(c.name);
-}
-
 TEST_F(EditorSave, TheSheetChecksTheNameWhenItOpensAndOnEachEdit) {
   launch();
   typeInDocument("text");

@@ -259,19 +259,5 @@ TEST_F(EditorGoToLine, RefusesWithAnAlertAndOpensTheSheetAgain) {
   }
 }
 
-TEST(LineNumbers, ParseAndFind) {
-  EXPECT_EQ(pw::parseWholeDecimal(u"+42"), 42);
-  EXPECT_EQ(pw::parseWholeDecimal(u"-7"), -7);
-  EXPECT_EQ(pw::parseWholeDecimal(u"007"), 7);
-  for (const char16_t* bad : {u"", u"+", u"-", u" 1", u"1 ", u"1.0", u"\uFF11", u"9223372036854775808"}) {
-    EXPECT_EQ(pw::parseWholeDecimal(bad), std::nullopt) << pw::toUTF8(bad);
-  }
-  EXPECT_EQ(pw::parseWholeDecimal(u"9223372036854775807"), std::numeric_limits<NSInteger>::max());
-  EXPECT_EQ(pw::lineRangeOfNumber(u"a\n\nb", 2), (NSRange{2, 0}));
-  EXPECT_EQ(pw::lineRangeOfNumber(u"a\n\nb", 3), (NSRange{3, 1}));
-  EXPECT_EQ(pw::lineRangeOfNumber(u"a\n\nb", 4), std::nullopt);
-  EXPECT_EQ(pw::lineRangeOfNumber(u"a", 0), std::nullopt);
-}
-
 }  // namespace
 }  // namespace pw::test

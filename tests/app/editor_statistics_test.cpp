@@ -142,12 +142,5 @@ TEST_F(EditorStatistics, UndoReappliesTheContentRule) {
   EXPECT_EQ(labelText(editor()->StatisticsViewCharCount), "0");
 }
 
-TEST(WordCount, SplitsAtSpaceUnitsOnly) {
-  EXPECT_EQ(pw::spaceSeparatedWordCount(u""), 0);
-  EXPECT_EQ(pw::spaceSeparatedWordCount(u"   "), 0);
-  EXPECT_EQ(pw::spaceSeparatedWordCount(u" a  b c "), 3);
-  EXPECT_EQ(pw::spaceSeparatedWordCount(u"a\u2003b"), 1);  // an em space is no separator
-}
-
 }  // namespace
 }  // namespace pw::test
