@@ -21,7 +21,7 @@ void TextEditViewController::textViewDidChange_(UITextView* /*textView*/) {
 }
 
 void TextEditViewController::applyContentState() {
-  if (textornot != 0 || pw::hasContent(TextEditorView->text())) {
+  if (textornot != 0 || TextEditorView->attributedText().hasNonWhitespace()) {
     TextEditorPlaceHolder->setHidden(true);
     SaveBt->setEnabled(true);
     EditBt->setHidden(false);

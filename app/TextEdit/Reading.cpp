@@ -9,10 +9,13 @@
 
 // ---- statistics ---------------------------------------------------------------------------------
 
+// The counts are kept in the text itself as it is edited (the same counts as
+// pw::spaceSeparatedWordCount and pw::graphemeCount of its plain text), so a
+// keystroke costs what it changes, not the length of the document.
 void TextEditViewController::updateStatistics() {
-  const NSString text = TextEditorView->text();
-  const NSInteger words = pw::spaceSeparatedWordCount(text);
-  const NSInteger characters = pw::graphemeCount(text);
+  const NSAttributedString text = TextEditorView->attributedText();
+  const NSInteger words = text.spaceSeparatedWordCount();
+  const NSInteger characters = text.graphemeCount();
   StatisticsViewWordCount->setText(pw::decimalText(words));
   StatisticsViewCharCount->setText(pw::decimalText(characters));
   wordsCount = words;

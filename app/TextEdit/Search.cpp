@@ -55,7 +55,8 @@ bool TextEditViewController::markSearchMatches(const UIColor& mark) {
     pw::consoleWrite("Error searching word: " + error.description());
     return false;
   }
-  for (const NSRange& range : matches) text.addAttribute(NSBackgroundColorAttributeName, mark, range);
+  // All marks in one pass over the text, the same as marking them one by one.
+  text.addAttributeInRanges(NSBackgroundColorAttributeName, mark, matches);
   TextEditorView->setAttributedText(text);
   return true;
 }

@@ -87,7 +87,7 @@ void TextEditViewController::viewDidLoad() {
 
   // 11. The placeholder stays as the storyboard has it when there is no
   // content.
-  if (textornot != 0 || pw::hasContent(TextEditorView->text())) {
+  if (textornot != 0 || TextEditorView->attributedText().hasNonWhitespace()) {
     TextEditorPlaceHolder->setHidden(true);
     SaveBt->setEnabled(true);
   } else {
