@@ -2,14 +2,17 @@
 #include "platform/Foundation/NSBundle.h"
 
 #include <cairo.h>
-// libjpeg needs the standard types declared before its header.
+
+// libjpeg needs the standard types declared before its header, and its
+// message codes come after it: three blocks, so that sorting keeps the order.
 #include <cstddef>
 #include <cstdio>
+
 #include <jpeglib.h>
+
 #include <jerror.h>
 
 #include <csetjmp>
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
