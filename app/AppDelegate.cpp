@@ -84,8 +84,10 @@ template <class Delegate, class Step>
 void schedule(Delegate& delegate, Step step, double delay = -1) {
   auto self = strong(delegate);
   auto task = [self, step] { step(*self); };
-  if (delay < 0) DispatchQueue::main().async(std::move(task));
-  else DispatchQueue::main().asyncAfter(delay, std::move(task));
+  if (delay < 0)
+    DispatchQueue::main().async(std::move(task));
+  else
+    DispatchQueue::main().asyncAfter(delay, std::move(task));
 }
 
 void setTouches(const Ref<UIWindow>& window, bool on) {
@@ -105,7 +107,8 @@ void decide(Delegate& delegate, bool openStatus) {
   if (!openStatus) return;
   pw::consoleWrite("Global.open_status_Remote_Confi = true");
   schedule(delegate, [](Delegate& d) { d.showAppOpenAdIfAvailable(); });
-  schedule(delegate, [](Delegate& d) { d.endAppOpenAdWait(); }, kWaitSeconds);
+  schedule(
+      delegate, [](Delegate& d) { d.endAppOpenAdWait(); }, kWaitSeconds);
 }
 
 template <class Delegate>
@@ -129,10 +132,9 @@ template <class Delegate>
 void load(Delegate& delegate) {
   ProgressOverlay::showWithStatus(u"Ad Loding...");
   auto self = strong(delegate);
-  AppOpenAd::loadWithAdUnitID(Global::appOpenAdUnitID(), AdRequest::request(), UIInterfaceOrientation::portrait,
-                              [self](const Ref<AppOpenAd>& ad, const std::optional<NSError>& error) {
-                                self->appOpenAdDidLoad(ad, error);
-                              });
+  AppOpenAd::loadWithAdUnitID(
+      Global::appOpenAdUnitID(), AdRequest::request(), UIInterfaceOrientation::portrait,
+      [self](const Ref<AppOpenAd>& ad, const std::optional<NSError>& error) { self->appOpenAdDidLoad(ad, error); });
 }
 
 template <class Delegate>
@@ -185,7 +187,6 @@ void cleanUpAfterFailure(Delegate& delegate) {
   ProgressOverlay::dismiss();
   setTouches(delegate.window, true);
 }
-
 
 // ---- the remote switches on activation ----
 
@@ -283,8 +284,7 @@ void ActivationHandling<Delegate>::loadAppOpenAd() {
 }
 
 template <class Delegate>
-void ActivationHandling<Delegate>::appOpenAdDidLoad(const Ref<AppOpenAd>& ad,
-                                                    const std::optional<NSError>& /*error*/) {
+void ActivationHandling<Delegate>::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
   activation::didLoad(self(), ad);
 }
 

@@ -7,8 +7,7 @@
 #include "platform/Foundation/NSStringExtras.h"
 
 UIColor fromHexText(const NSString& text) {
-  NSString digits =
-      pw::uppercased(pw::trimming(text, NSCharacterSet::whitespaceAndNewlineCharacterSet()));
+  NSString digits = pw::uppercased(pw::trimming(text, NSCharacterSet::whitespaceAndNewlineCharacterSet()));
   if (!digits.empty() && digits.front() == u'#') digits.erase(0, 1);
 
   // The scanner saturates instead of overflowing and reads nothing from a
@@ -17,8 +16,6 @@ UIColor fromHexText(const NSString& text) {
   NSScanner scanner(digits);
   scanner.scanHexLongLong(&value);
 
-  const auto component = [value](int shift) {
-    return static_cast<double>((value >> shift) & 0xFF) / 255.0;
-  };
+  const auto component = [value](int shift) { return static_cast<double>((value >> shift) & 0xFF) / 255.0; };
   return UIColor::colorWithRed(component(16), component(8), component(0), 1.0);
 }

@@ -4,9 +4,9 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Network/NetworkReachability.h"
+#include "platform/Settings/ServiceSettings.h"
 
 NSString Global::appOpenAdUnitID() { return pw::fromUTF8(pw::serviceSettings().adsAppOpenUnitID); }
 

@@ -471,42 +471,42 @@ constexpr KeywordPair kCSharpKeywords[] = {
 }  // namespace
 
 KeywordTable keywordTable(SyntaxLanguage language) {
-    switch (language) {
-        case SyntaxLanguage::Swift: return kSwiftKeywords;
-        case SyntaxLanguage::Java: return kJavaKeywords;
-        case SyntaxLanguage::Python: return kPythonKeywords;
-        case SyntaxLanguage::JavaScript: return kJavaScriptKeywords;
-        case SyntaxLanguage::Ruby: return kRubyKeywords;
-        case SyntaxLanguage::C: return kCKeywords;
-        case SyntaxLanguage::CPlusPlus: return kCPlusPlusKeywords;
-        case SyntaxLanguage::CSharp: return kCSharpKeywords;
-    }
-    return {};
+  switch (language) {
+    case SyntaxLanguage::Swift: return kSwiftKeywords;
+    case SyntaxLanguage::Java: return kJavaKeywords;
+    case SyntaxLanguage::Python: return kPythonKeywords;
+    case SyntaxLanguage::JavaScript: return kJavaScriptKeywords;
+    case SyntaxLanguage::Ruby: return kRubyKeywords;
+    case SyntaxLanguage::C: return kCKeywords;
+    case SyntaxLanguage::CPlusPlus: return kCPlusPlusKeywords;
+    case SyntaxLanguage::CSharp: return kCSharpKeywords;
+  }
+  return {};
 }
 
 KeywordTable swiftTypeNameTable() { return kSwiftTypeNames; }
 
 NSString rewriteKeywords(const NSString& text, KeywordTable table) {
-    NSString current = text;
-    NSString next;
-    for (const KeywordPair& pair : table) {
-        if (pair.source.empty() || pair.source == pair.target) continue;
-        std::size_t found = current.find(pair.source);
-        if (found == NSString::npos) continue;
-        // Build the rewritten text into the spare buffer, then swap: each pair
-        // costs one pass over the text, whatever the number of occurrences.
-        next.clear();
-        std::size_t start = 0;
-        do {
-            next.append(current, start, found - start);
-            next.append(pair.target);
-            start = found + pair.source.size();
-            found = current.find(pair.source, start);
-        } while (found != NSString::npos);
-        next.append(current, start, NSString::npos);
-        current.swap(next);
-    }
-    return current;
+  NSString current = text;
+  NSString next;
+  for (const KeywordPair& pair : table) {
+    if (pair.source.empty() || pair.source == pair.target) continue;
+    std::size_t found = current.find(pair.source);
+    if (found == NSString::npos) continue;
+    // Build the rewritten text into the spare buffer, then swap: each pair
+    // costs one pass over the text, whatever the number of occurrences.
+    next.clear();
+    std::size_t start = 0;
+    do {
+      next.append(current, start, found - start);
+      next.append(pair.target);
+      start = found + pair.source.size();
+      found = current.find(pair.source, start);
+    } while (found != NSString::npos);
+    next.append(current, start, NSString::npos);
+    current.swap(next);
+  }
+  return current;
 }
 
 namespace {
@@ -514,55 +514,53 @@ namespace {
 // Whether the pattern built from this target is plain text between the two
 // boundaries: no character of it is pattern syntax outside a set.
 bool isLiteralPattern(std::u16string_view target) {
-    return target.find_first_of(u"\\^$.|?*+()[]{}") == std::u16string_view::npos;
+  return target.find_first_of(u"\\^$.|?*+()[]{}") == std::u16string_view::npos;
 }
 
 }  // namespace
 
 void addKeywordColour(const NSTextCheckingResult* match, NSMutableAttributedString& text, const UIColor& colour) {
-    if (match == nullptr) return;
-    text.addAttribute(NSForegroundColorAttributeName, colour, match->range());
+  if (match == nullptr) return;
+  text.addAttribute(NSForegroundColorAttributeName, colour, match->range());
 }
 
 void colourKeywords(NSMutableAttributedString& text, KeywordTable table, const UIColor& colour,
                     const KeywordMatchHandler& handler) {
-    const NSString plain = text.string();
-    const NSRange whole{0, static_cast<NSInteger>(plain.size())};
-    // The plain targets are all found in one scan of the text; the others are
-    // searched as patterns, one by one. Either way the handler sees the
-    // matches pair by pair, each pair's from left to right.
-    std::vector<std::u16string_view> literals;
-    for (const KeywordPair& pair : table)
-        literals.push_back(isLiteralPattern(pair.target) ? pair.target : std::u16string_view());
-    const std::vector<std::vector<NSRange>> literalMatches = pw::wholeWordMatches(plain, literals);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const KeywordPair& pair = table[i];
-        if (!literals[i].empty()) {
-            for (const NSRange& range : literalMatches[i]) {
-                const NSTextCheckingResult match({range});
-                handler(&match, text, colour);
-            }
-            continue;
-        }
-        NSString pattern = u"\\b";
-        pattern.append(pair.target);
-        pattern.append(u"\\b");
-        const auto regex = NSRegularExpression::regularExpressionWithPattern(pattern);
-        if (!regex) continue;
-        regex->enumerateMatchesInString(plain, whole, [&](const NSTextCheckingResult& match, bool*) {
-            handler(&match, text, colour);
-        });
+  const NSString plain = text.string();
+  const NSRange whole{0, static_cast<NSInteger>(plain.size())};
+  // The plain targets are all found in one scan of the text; the others are
+  // searched as patterns, one by one. Either way the handler sees the
+  // matches pair by pair, each pair's from left to right.
+  std::vector<std::u16string_view> literals;
+  for (const KeywordPair& pair : table)
+    literals.push_back(isLiteralPattern(pair.target) ? pair.target : std::u16string_view());
+  const std::vector<std::vector<NSRange>> literalMatches = pw::wholeWordMatches(plain, literals);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const KeywordPair& pair = table[i];
+    if (!literals[i].empty()) {
+      for (const NSRange& range : literalMatches[i]) {
+        const NSTextCheckingResult match({range});
+        handler(&match, text, colour);
+      }
+      continue;
     }
+    NSString pattern = u"\\b";
+    pattern.append(pair.target);
+    pattern.append(u"\\b");
+    const auto regex = NSRegularExpression::regularExpressionWithPattern(pattern);
+    if (!regex) continue;
+    regex->enumerateMatchesInString(plain, whole,
+                                    [&](const NSTextCheckingResult& match, bool*) { handler(&match, text, colour); });
+  }
 }
 
 NSAttributedString convertKeywords(const NSString& text, SyntaxLanguage language, const UIFont& font,
                                    const KeywordMatchHandler& handler) {
-    NSAttributes base;
-    base.foregroundColor = UIColor::blackColor();
-    base.font = font;
-    NSMutableAttributedString result(rewriteKeywords(text, keywordTable(language)), base);
-    colourKeywords(result, keywordTable(language), UIColor::systemPinkColor(), handler);
-    if (language == SyntaxLanguage::Swift)
-        colourKeywords(result, swiftTypeNameTable(), UIColor::purpleColor(), handler);
-    return result.copy();
+  NSAttributes base;
+  base.foregroundColor = UIColor::blackColor();
+  base.font = font;
+  NSMutableAttributedString result(rewriteKeywords(text, keywordTable(language)), base);
+  colourKeywords(result, keywordTable(language), UIColor::systemPinkColor(), handler);
+  if (language == SyntaxLanguage::Swift) colourKeywords(result, swiftTypeNameTable(), UIColor::purpleColor(), handler);
+  return result.copy();
 }

@@ -31,8 +31,8 @@
 #include "platform/UIKit/UIFont.h"
 
 struct KeywordPair {
-    std::u16string_view source;
-    std::u16string_view target;
+  std::u16string_view source;
+  std::u16string_view target;
 };
 
 using KeywordTable = std::span<const KeywordPair>;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/AppConstants.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/Console.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/SideMenu/SideMenuController.h"
 #include "platform/UIKit/CALayer.h"
 #include "platform/UIKit/UIApplication.h"
@@ -36,8 +36,8 @@ NSError decodingError(const std::string& path, const std::string& description) {
 std::optional<MoreAppData> MoreAppData::decode(const pw::JSONValue& record, NSError* error) {
   if (record.kind != pw::JSONValue::Kind::object) {
     if (error) {
-      *error = decodingError("", std::string("Expected to decode a keyed record but found ") + record.kindName() +
-                                     " instead.");
+      *error = decodingError(
+          "", std::string("Expected to decode a keyed record but found ") + record.kindName() + " instead.");
     }
     return std::nullopt;
   }
@@ -114,8 +114,8 @@ constexpr const char16_t* kTopRatedCellIdentifier = u"TopRatedAppCollectionViewC
 bool isPlainStoreIdentifier(const NSString& appId) {
   if (appId == u"." || appId == u"..") return false;
   for (char16_t c : appId) {
-    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                       c == u'-' || c == u'.' || c == u'_' || c == u'~';
+    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+                       c == u'.' || c == u'_' || c == u'~';
     if (!plain) return false;
   }
   return true;

@@ -148,8 +148,7 @@ class MyCreationViewController : public UIViewController,
 
   // ---- both tables ----
   NSInteger tableView_numberOfRowsInSection_(UITableView* tableView, NSInteger section) override;
-  Ref<UITableViewCell> tableView_cellForRowAtIndexPath_(UITableView* tableView,
-                                                        const NSIndexPath& indexPath) override;
+  Ref<UITableViewCell> tableView_cellForRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
   CGFloat tableView_heightForRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
   void tableView_didSelectRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) override;
 

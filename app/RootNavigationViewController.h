@@ -36,6 +36,5 @@ class RootNavigationViewController : public UINavigationController {
   static Ref<RootNavigationViewController> rootOf(const UIViewController& screen);
 
  private:
-  static bool replaceRootStackWith(const UIViewController& from, const Ref<UIViewController>& screen,
-                                   double duration);
+  static bool replaceRootStackWith(const UIViewController& from, const Ref<UIViewController>& screen, double duration);
 };

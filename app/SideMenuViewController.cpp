@@ -39,8 +39,8 @@ constexpr const char16_t* kCellIdentifier = u"SideMenuTableViewCell";
 
 std::vector<Feature> SideMenuViewController::features() {
   return {
-      {u"NoteEdit", u"Note Edit"},   {u"My Creation", u"My Creation"}, {u"MoreApp", u"More App"},
-      {u"Rateus", u"Rate Us"},       {u"Share App", u"Share App"},
+      {u"NoteEdit", u"Note Edit"}, {u"My Creation", u"My Creation"}, {u"MoreApp", u"More App"},
+      {u"Rateus", u"Rate Us"},     {u"Share App", u"Share App"},
   };
 }
 
@@ -63,7 +63,7 @@ NSInteger SideMenuViewController::tableView_numberOfRowsInSection_(UITableView* 
 }
 
 Ref<UITableViewCell> SideMenuViewController::tableView_cellForRowAtIndexPath_(UITableView* tableView,
-                                                                             const NSIndexPath& indexPath) {
+                                                                              const NSIndexPath& indexPath) {
   Ref<UITableViewCell> dequeued = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
   auto cell = std::dynamic_pointer_cast<SideMenuTableViewCell>(dequeued);
   if (!cell || indexPath.row < 0 || indexPath.row >= static_cast<NSInteger>(FeatureArr.size())) {
@@ -80,26 +80,17 @@ Ref<UITableViewCell> SideMenuViewController::tableView_cellForRowAtIndexPath_(UI
 }
 
 void SideMenuViewController::tableView_didSelectRowAtIndexPath_(UITableView* /*tableView*/,
-                                                               const NSIndexPath& indexPath) {
+                                                                const NSIndexPath& indexPath) {
   switch (indexPath.row) {
-    case 0:
-      replaceRootStack<TextEditViewController>(pw::kEditorScreenIdentifier);
-      break;
-    case 1:
-      replaceRootStack<MyCreationViewController>(pw::kLibraryScreenIdentifier);
-      break;
-    case 2:
-      openStoreLink(developerPageLink);
-      break;
+    case 0: replaceRootStack<TextEditViewController>(pw::kEditorScreenIdentifier); break;
+    case 1: replaceRootStack<MyCreationViewController>(pw::kLibraryScreenIdentifier); break;
+    case 2: openStoreLink(developerPageLink); break;
     case 3:
       rateApp();
       hideMenu();
       break;
-    case 4:
-      shareApp();
-      break;
-    default:
-      break;
+    case 4: shareApp(); break;
+    default: break;
   }
 }
 
@@ -129,8 +120,8 @@ void SideMenuViewController::rateApp() { openStoreLink(appReviewPageLink); }
 void SideMenuViewController::shareApp() {
   auto url = NSURL::URLWithString(appStorePageLink);
   if (!url) return;
-  auto sheet = std::make_shared<UIActivityViewController>(std::vector<UIActivityItem>{*url},
-                                                          std::vector<Ref<UIActivity>>{});
+  auto sheet =
+      std::make_shared<UIActivityViewController>(std::vector<UIActivityItem>{*url}, std::vector<Ref<UIActivity>>{});
   if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::pad) {
     if (auto popover = sheet->popoverPresentationController()) popover->setSourceView(view());
   }

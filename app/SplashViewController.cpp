@@ -22,8 +22,10 @@ SplashViewController::SplashViewController(std::optional<NSString> /*nibName*/, 
 void SplashViewController::schedule(void (SplashViewController::*step)(), double delay) {
   auto self = ref<SplashViewController>();
   auto task = [self, step] { ((*self).*step)(); };
-  if (delay < 0) DispatchQueue::main().async(task);
-  else DispatchQueue::main().asyncAfter(delay, task);
+  if (delay < 0)
+    DispatchQueue::main().async(task);
+  else
+    DispatchQueue::main().asyncAfter(delay, task);
 }
 
 // ---- start and decision -------------------------------------------------------------
@@ -41,11 +43,10 @@ void SplashViewController::viewDidLoad() {
 
 void SplashViewController::fetchRemoteConfig(std::function<void(bool)> completion) {
   auto self = ref<SplashViewController>();
-  pw::startRemoteConfigFetch(remoteConfig,
-                             [self, completion = std::move(completion)](RemoteConfigFetchStatus status,
-                                                                         const NSError* error) {
-                               self->remoteConfigDidFetch(status, error, completion);
-                             });
+  pw::startRemoteConfigFetch(
+      remoteConfig, [self, completion = std::move(completion)](RemoteConfigFetchStatus status, const NSError* error) {
+        self->remoteConfigDidFetch(status, error, completion);
+      });
 }
 
 void SplashViewController::remoteConfigDidFetch(RemoteConfigFetchStatus status, const NSError* error,
@@ -81,10 +82,9 @@ void SplashViewController::handleRemoteConfig(bool openStatus) {
 void SplashViewController::loadAppOpenAd() {
   ProgressOverlay::showWithStatus(u"Ad Loding...");
   auto self = ref<SplashViewController>();
-  AppOpenAd::loadWithAdUnitID(Global::appOpenAdUnitID(), AdRequest::request(), UIInterfaceOrientation::portrait,
-                              [self](const Ref<AppOpenAd>& ad, const std::optional<NSError>& error) {
-                                self->appOpenAdDidLoad(ad, error);
-                              });
+  AppOpenAd::loadWithAdUnitID(
+      Global::appOpenAdUnitID(), AdRequest::request(), UIInterfaceOrientation::portrait,
+      [self](const Ref<AppOpenAd>& ad, const std::optional<NSError>& error) { self->appOpenAdDidLoad(ad, error); });
 }
 
 void SplashViewController::appOpenAdDidLoad(const Ref<AppOpenAd>& ad, const std::optional<NSError>& /*error*/) {
@@ -120,7 +120,7 @@ void SplashViewController::adDidDismissFullScreenContent_(FullScreenPresentingAd
 }
 
 void SplashViewController::ad_didFailToPresentFullScreenContentWithError_(FullScreenPresentingAd& /*ad*/,
-                                                                         const NSError& /*error*/) {
+                                                                          const NSError& /*error*/) {
   pw::consoleWrite("didFailToPresentFullScreenContentWithError");
   schedule(&SplashViewController::openEditorAfterAdFailure);
 }
@@ -135,7 +135,7 @@ void SplashViewController::openEditor() {
   // is off the stack, so a late report cannot replace the editor a second
   // time.
   if (!RootNavigationViewController::replaceRootStack<TextEditViewController>(*this, pw::kEditorScreenIdentifier,
-                                                                               kHandOverDuration)) {
+                                                                              kHandOverDuration)) {
     return;
   }
   isSplashFinished = true;

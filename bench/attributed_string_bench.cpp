@@ -168,10 +168,10 @@ void keepEverySnapshot(benchmark::State& state, Doc (*make)(), Edit edit) {
 }
 
 void BM_KeepEverySnapshot_Persistent(benchmark::State& state) {
-  keepEverySnapshot<NSMutableAttributedString>(state, persistentDocument, [](NSMutableAttributedString& d,
-                                                                               std::int64_t i) {
-    d.replaceCharactersInRange({editPosition(i), 0}, u"x");
-  });
+  keepEverySnapshot<NSMutableAttributedString>(state, persistentDocument,
+                                               [](NSMutableAttributedString& d, std::int64_t i) {
+                                                 d.replaceCharactersInRange({editPosition(i), 0}, u"x");
+                                               });
 }
 BENCHMARK(BM_KeepEverySnapshot_Persistent)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -186,10 +186,9 @@ BENCHMARK(BM_KeepEverySnapshot_Naive)->Arg(200)->Iterations(1)->Unit(benchmark::
 // Formatting the whole text at each step (as a style applied with a bare
 // caret does): the persistent form copies the runs but shares the text.
 void BM_RecolourEverySnapshot_Persistent(benchmark::State& state) {
-  keepEverySnapshot<NSMutableAttributedString>(state, persistentDocument, [](NSMutableAttributedString& d,
-                                                                               std::int64_t i) {
-    d.addAttribute(NSForegroundColorAttributeName, UIColor::colorWithWhite(double(i % 100) / 100, 1),
-                   {0, d.length()});
+  keepEverySnapshot<
+      NSMutableAttributedString>(state, persistentDocument, [](NSMutableAttributedString& d, std::int64_t i) {
+    d.addAttribute(NSForegroundColorAttributeName, UIColor::colorWithWhite(double(i % 100) / 100, 1), {0, d.length()});
   });
 }
 BENCHMARK(BM_RecolourEverySnapshot_Persistent)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);

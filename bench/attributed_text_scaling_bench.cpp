@@ -114,7 +114,8 @@ const NSAttributedString& document(std::int64_t units) {
 const NSData& archiveOf(std::int64_t units) {
   static std::map<std::int64_t, NSData> made;
   auto it = made.find(units);
-  if (it == made.end()) it = made.emplace(units, *NSKeyedArchiver::archivedDataWithRootObject(document(units), false)).first;
+  if (it == made.end())
+    it = made.emplace(units, *NSKeyedArchiver::archivedDataWithRootObject(document(units), false)).first;
   return it->second;
 }
 
@@ -288,9 +289,7 @@ void reopenMemory(benchmark::State& state, Read read) {
 }
 
 void ReopenMemory(benchmark::State& state) { reopenMemory(state, NSKeyedUnarchiver::unarchivedObjectOfClasses); }
-void ReopenReferenceMemory(benchmark::State& state) {
-  reopenMemory(state, pw::reference::unarchivedObjectOfClasses);
-}
+void ReopenReferenceMemory(benchmark::State& state) { reopenMemory(state, pw::reference::unarchivedObjectOfClasses); }
 
 template <class Write>
 void saveMemory(benchmark::State& state, Write write) {

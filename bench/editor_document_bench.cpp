@@ -72,9 +72,7 @@ std::size_t runCount(const NSAttributedString& text) {
 
 NSString fileName(const benchmark::State& state) { return pw::fromUTF8("bench-" + std::to_string(state.range(0))); }
 
-std::string documentPath(const NSString& name) {
-  return pw::containerHome() + "/Documents/" + pw::toUTF8(name);
-}
+std::string documentPath(const NSString& name) { return pw::containerHome() + "/Documents/" + pw::toUTF8(name); }
 
 void Save(benchmark::State& state) {
   const NSAttributedString doc = attributedDocument(static_cast<std::size_t>(state.range(0)));

@@ -138,17 +138,10 @@ void MyCreationViewController::runMenuRow(NSInteger row) {
       // The menu stays open beneath the editor.
       openCurrentFileInEditor();
       break;
-    case FileAction::rename:
-      openRenameSheet();
-      break;
-    case FileAction::share:
-      shareCurrentFile();
-      break;
-    case FileAction::remove:
-      askToDeleteCurrentFile();
-      break;
-    default:
-      break;
+    case FileAction::rename: openRenameSheet(); break;
+    case FileAction::share: shareCurrentFile(); break;
+    case FileAction::remove: askToDeleteCurrentFile(); break;
+    default: break;
   }
 }
 
@@ -172,11 +165,11 @@ void MyCreationViewController::shareCurrentFile() {
 void MyCreationViewController::shareFile(const NSString& name) {
   dismissViewController(true);
   const NSURL url = getDocumentsDirectory().URLByAppendingPathComponent(name);
-  auto sheet = std::make_shared<UIActivityViewController>(std::vector<UIActivityItem>{url},
-                                                          std::vector<Ref<UIActivity>>{});
-  sheet->excludedActivityTypes = {UIActivityTypeAddToReadingList, UIActivityTypeAirDrop,    UIActivityTypeMail,
-                                  UIActivityTypeMessage,          UIActivityTypePostToFacebook,
-                                  UIActivityTypePostToTwitter,    UIActivityTypePrint,      UIActivityTypeOpenInIBooks};
+  auto sheet =
+      std::make_shared<UIActivityViewController>(std::vector<UIActivityItem>{url}, std::vector<Ref<UIActivity>>{});
+  sheet->excludedActivityTypes = {
+      UIActivityTypeAddToReadingList, UIActivityTypeAirDrop,       UIActivityTypeMail,  UIActivityTypeMessage,
+      UIActivityTypePostToFacebook,   UIActivityTypePostToTwitter, UIActivityTypePrint, UIActivityTypeOpenInIBooks};
   if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::pad) {
     if (const Ref<UIPopoverPresentationController> popover = sheet->popoverPresentationController()) {
       popover->setSourceView(view());

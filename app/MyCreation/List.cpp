@@ -58,11 +58,10 @@ void MyCreationViewController::viewDidLoad() {
   centre.addObserver<MyCreationViewController>(
       self, UIKeyboardWillHideNotification, nullptr,
       [](MyCreationViewController& screen, const NSNotification& n) { screen.keyboardWillHideWithNotification_(n); });
-  centre.addObserver<MyCreationViewController>(
-      self, UIKeyboardWillChangeFrameNotification, nullptr,
-      [](MyCreationViewController& screen, const NSNotification& n) {
-        screen.keyboardNotificationWithNotification_(n);
-      });
+  centre.addObserver<MyCreationViewController>(self, UIKeyboardWillChangeFrameNotification, nullptr,
+                                               [](MyCreationViewController& screen, const NSNotification& n) {
+                                                 screen.keyboardNotificationWithNotification_(n);
+                                               });
 
   MoreView->setHidden(true);
   FileFeatureView->setHidden(true);
@@ -89,10 +88,10 @@ void MyCreationViewController::viewDidLoad() {
   FileSearchTfBack->layer()->setCornerRadius(searchRadius);
   FileSearchTf->layer()->setCornerRadius(searchRadius);
 
-  for (const Ref<UIView>& dimming :
-       {FileFeatureViewDismissView.get(), MoreViewDismissViewFile.get(), MoreViewHideView.get(),
-        FileFeatureViewHideView.get()}) {
-    if (dimming) dimming->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(self, "MoreViewAndRenameViewTap:"));
+  for (const Ref<UIView>& dimming : {FileFeatureViewDismissView.get(), MoreViewDismissViewFile.get(),
+                                     MoreViewHideView.get(), FileFeatureViewHideView.get()}) {
+    if (dimming)
+      dimming->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(self, "MoreViewAndRenameViewTap:"));
   }
   for (const Ref<UIView>& panel : {MoreView.get(), FileFeatureView.get()}) {
     if (!panel) continue;
@@ -142,9 +141,9 @@ std::vector<FileInfo> MyCreationViewController::loadFileList() {
 
   // No filter and no sort: every entry that is not hidden, folders included,
   // in the order the listing gives.
-  const std::optional<std::vector<NSURL>> entries = files.contentsOfDirectoryAtURL(
-      *documents, {NSURLNameKey, NSURLTotalFileSizeKey, NSURLCreationDateKey},
-      NSDirectoryEnumerationSkipsHiddenFiles, &error);
+  const std::optional<std::vector<NSURL>> entries =
+      files.contentsOfDirectoryAtURL(*documents, {NSURLNameKey, NSURLTotalFileSizeKey, NSURLCreationDateKey},
+                                     NSDirectoryEnumerationSkipsHiddenFiles, &error);
   if (!entries) return fail();
 
   for (const NSURL& entry : *entries) {
@@ -202,7 +201,7 @@ void MyCreationViewController::updateEmptyListMessage() {
 
 MyCreationViewController::LibraryTable MyCreationViewController::tableOf(const UITableView& tableView) {
   return tableView.tag() == static_cast<NSInteger>(LibraryTable::documents) ? LibraryTable::documents
-                                                                             : LibraryTable::fileMenu;
+                                                                            : LibraryTable::fileMenu;
 }
 
 MyCreationViewController::FileMenu MyCreationViewController::fileMenu() const {
@@ -221,7 +220,7 @@ NSInteger MyCreationViewController::tableView_numberOfRowsInSection_(UITableView
 }
 
 Ref<UITableViewCell> MyCreationViewController::tableView_cellForRowAtIndexPath_(UITableView* tableView,
-                                                                               const NSIndexPath& indexPath) {
+                                                                                const NSIndexPath& indexPath) {
   if (tableOf(*tableView) == LibraryTable::documents) return documentCell(indexPath);
   return fileMenuCell(indexPath);
 }
@@ -257,7 +256,8 @@ Ref<UITableViewCell> MyCreationViewController::documentCell(const NSIndexPath& i
 
 Ref<UITableViewCell> MyCreationViewController::fileMenuCell(const NSIndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
-  Ref<UITableViewCell> dequeued = FileFeatureTableView->dequeueReusableCellWithIdentifier(kMenuCellIdentifier, indexPath);
+  Ref<UITableViewCell> dequeued =
+      FileFeatureTableView->dequeueReusableCellWithIdentifier(kMenuCellIdentifier, indexPath);
   auto cell = std::dynamic_pointer_cast<FileFeatureTableViewCell>(dequeued);
   const std::vector<FileFeature>& rows = fileMenuRows();
   if (!cell || row >= rows.size()) return dequeued ? dequeued : std::make_shared<UITableViewCell>();
@@ -288,7 +288,7 @@ CGFloat MyCreationViewController::tableView_heightForRowAtIndexPath_(UITableView
 }
 
 void MyCreationViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
-                                                                 const NSIndexPath& indexPath) {
+                                                                  const NSIndexPath& indexPath) {
   if (tableOf(*tableView) == LibraryTable::documents) {
     if (indexPath.row >= 0) openReadView(static_cast<std::size_t>(indexPath.row));
     return;

@@ -53,15 +53,13 @@ void MyCreationViewController::MoreBt_() {
 }
 
 void MyCreationViewController::ShortAtoZBt_() {
-  sortFileList(u"ShortAToZ IS CALL", [](const FileInfo& a, const FileInfo& b) {
-    return pw::compareByCodePoint(a.name, b.name) < 0;
-  });
+  sortFileList(u"ShortAToZ IS CALL",
+               [](const FileInfo& a, const FileInfo& b) { return pw::compareByCodePoint(a.name, b.name) < 0; });
 }
 
 void MyCreationViewController::ShortZtoABt_() {
-  sortFileList(u"ShortZToA IS CALL", [](const FileInfo& a, const FileInfo& b) {
-    return pw::compareByCodePoint(b.name, a.name) < 0;
-  });
+  sortFileList(u"ShortZToA IS CALL",
+               [](const FileInfo& a, const FileInfo& b) { return pw::compareByCodePoint(b.name, a.name) < 0; });
 }
 
 void MyCreationViewController::ShortDateBt_() {

@@ -27,8 +27,7 @@ void TextEditViewController::setUpFooterBanner() {
 
 void TextEditViewController::bannerViewDidReceiveAd_(BannerView& /*bannerView*/) { lblBanner->setHidden(true); }
 
-void TextEditViewController::bannerView_didFailToReceiveAdWithError_(BannerView& /*bannerView*/,
-                                                                     const NSError& error) {
+void TextEditViewController::bannerView_didFailToReceiveAdWithError_(BannerView& /*bannerView*/, const NSError& error) {
   pw::consoleWrite("bannerView didFailToReceiveAdWithError " + error.description());
   lblBanner->setHidden(true);
   heightOfBanner->setConstant(0);
@@ -41,11 +40,11 @@ void TextEditViewController::loadInterstitialBeforeAction() {
     runOnMainQueue([](TextEditViewController& editor) { editor.showAdLoadingOverlay(); });
     // The request starts before the overlay shows. The save waits for its
     // completion, however long the SDK takes.
-    InterstitialAd::loadWithAdUnitID(Global::interstitialAdUnitID(), AdRequest::request(),
-                                     [self = ref<TextEditViewController>()](const Ref<InterstitialAd>& ad,
-                                                                             const std::optional<NSError>& error) {
-                                       self->interstitialLoadCompletion(ad, error);
-                                     });
+    InterstitialAd::loadWithAdUnitID(
+        Global::interstitialAdUnitID(), AdRequest::request(),
+        [self = ref<TextEditViewController>()](const Ref<InterstitialAd>& ad, const std::optional<NSError>& error) {
+          self->interstitialLoadCompletion(ad, error);
+        });
     return;
   }
   runOnMainQueue([](TextEditViewController& editor) { editor.continueAfterInterstitial(); });

@@ -94,8 +94,7 @@ void TextEditViewController::ColorPickerViewAlphaSlider_(const Ref<UISlider>& se
   applyNeededColour();
 }
 
-void TextEditViewController::colorPickerViewControllerDidSelectColor_(
-    const Ref<UIColorPickerViewController>& picker) {
+void TextEditViewController::colorPickerViewControllerDidSelectColor_(const Ref<UIColorPickerViewController>& picker) {
   applyPickedColour(picker);
 }
 

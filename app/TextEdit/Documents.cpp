@@ -138,8 +138,7 @@ void TextEditViewController::createDocument(const NSString& typedName, bool refu
 
   // The plain text first; the archive replaces it below.
   NSError error = refused ? invalidNameError(url) : NSError();
-  if (!refused && documents &&
-      pw::writeStringToURL(TextEditorView->text(), url, true, NSUTF8StringEncoding, &error)) {
+  if (!refused && documents && pw::writeStringToURL(TextEditorView->text(), url, true, NSUTF8StringEncoding, &error)) {
     pw::consoleWrite("File saved at: " + url.path());
   } else {
     pw::consoleWrite("Error saving file: " + error.localizedDescription());
@@ -253,8 +252,8 @@ void TextEditViewController::loadAttributes() {
   if (!folders.empty() && plainName) {
     // Whatever lies in Documents may be anything: only a regular file of a
     // bounded size is read.
-    data = pw::dataWithContentsOfURL(folders.front().URLByAppendingPathComponent(name), pw::kMaxDocumentFileBytes,
-                                     &error);
+    data =
+        pw::dataWithContentsOfURL(folders.front().URLByAppendingPathComponent(name), pw::kMaxDocumentFileBytes, &error);
   } else {
     error = NSError(NSCocoaErrorDomain, NSFileReadInvalidFileNameError, {{NSFilePathErrorKey, pw::toUTF8(name)}});
   }

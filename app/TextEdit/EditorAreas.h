@@ -65,7 +65,7 @@ bool hasRow(const std::vector<T>& rows, NSInteger row) {
 // it has that class; a plain cell when the table has none to give.
 template <class Cell>
 std::pair<Ref<UITableViewCell>, Ref<Cell>> dequeueCell(const Ref<UITableView>& table, const NSString& identifier,
-                                                      const NSIndexPath& indexPath) {
+                                                       const NSIndexPath& indexPath) {
   Ref<UITableViewCell> cell = table ? table->dequeueReusableCellWithIdentifier(identifier, indexPath) : nullptr;
   if (!cell) cell = std::make_shared<UITableViewCell>();
   return {cell, std::dynamic_pointer_cast<Cell>(cell)};

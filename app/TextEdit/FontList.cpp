@@ -41,8 +41,8 @@ void TextEditViewController::didSelectFontRow(const NSIndexPath& indexPath, UITa
   applyFont(family);
   fontname = family;
   // A row off screen is marked by the reload alone.
-  auto cell = tableView ? std::dynamic_pointer_cast<FontTableViewCell>(tableView->cellForRowAtIndexPath(indexPath))
-                        : nullptr;
+  auto cell =
+      tableView ? std::dynamic_pointer_cast<FontTableViewCell>(tableView->cellForRowAtIndexPath(indexPath)) : nullptr;
   if (cell) {
     if (cell->FontName) cell->FontName->setTextColor(fromHexText(pw::kAccentColourText));
     if (cell->CellSelected) cell->CellSelected->setHidden(false);
@@ -54,10 +54,9 @@ void TextEditViewController::applyFont(const NSString& family) {
   // A family from the list is set at a whole size, halves away from zero.
   const CGFloat size = std::round(formattingSize());
   const UIFont font = UIFont::fontWithName(family, size).value_or(UIFont::systemFontOfSize(size));
-  formatInScope({true, SelectionAfter::remembered, SelectionAfter::wholeText},
-                [&](NSMutableAttributedString& text, NSRange scope) {
-                  text.addAttribute(NSFontAttributeName, font, scope);
-                });
+  formatInScope(
+      {true, SelectionAfter::remembered, SelectionAfter::wholeText},
+      [&](NSMutableAttributedString& text, NSRange scope) { text.addAttribute(NSFontAttributeName, font, scope); });
 }
 
 // ---- names for the storyboard -------------------------------------------------------------------

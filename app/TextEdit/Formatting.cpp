@@ -265,18 +265,16 @@ UIFont TextEditViewController::chosenFont(CGFloat size) const {
 
 void TextEditViewController::applyBold() {
   const UIFont bold = UIFont::boldSystemFontOfSize(formattingSize());
-  formatInScope({true, SelectionAfter::notSet, SelectionAfter::wholeText},
-                [&](NSMutableAttributedString& text, NSRange scope) {
-                  text.addAttribute(NSFontAttributeName, bold, scope);
-                });
+  formatInScope(
+      {true, SelectionAfter::notSet, SelectionAfter::wholeText},
+      [&](NSMutableAttributedString& text, NSRange scope) { text.addAttribute(NSFontAttributeName, bold, scope); });
 }
 
 void TextEditViewController::applyItalic() {
   const UIFont italic = UIFont::italicSystemFontOfSize(formattingSize());
-  formatInScope({true, SelectionAfter::remembered, SelectionAfter::wholeTextThenRemembered},
-                [&](NSMutableAttributedString& text, NSRange scope) {
-                  text.addAttribute(NSFontAttributeName, italic, scope);
-                });
+  formatInScope(
+      {true, SelectionAfter::remembered, SelectionAfter::wholeTextThenRemembered},
+      [&](NSMutableAttributedString& text, NSRange scope) { text.addAttribute(NSFontAttributeName, italic, scope); });
 }
 
 void TextEditViewController::applyUnderline() {

@@ -79,8 +79,7 @@ void TextEditViewController::RedoBt_(const Ref<UIButton>& /*sender*/) {
   stepHistories("RedoCall", &pw::UndoHistory::redo);
 }
 
-void TextEditViewController::stepHistories(const char* callLine,
-                                           const NSAttributedString* (pw::UndoHistory::*step)()) {
+void TextEditViewController::stepHistories(const char* callLine, const NSAttributedString* (pw::UndoHistory::*step)()) {
   AppData& shared = AppData::shared();
   pw::consoleWrite(callLine);
   pw::consoleWrite("TextHistory.count:-" + std::to_string(textHistory.size()));

@@ -147,8 +147,7 @@ CGFloat TextEditViewController::tableView_heightForRowAtIndexPath_(UITableView* 
   return pw::byDeviceClass<CGFloat>(cls, 50, 50, 70);
 }
 
-void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView,
-                                                                const NSIndexPath& indexPath) {
+void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tableView, const NSIndexPath& indexPath) {
   switch (listOf(tableView)) {
     case EditorList::moreMenu: didSelectMoreRow(indexPath.row); break;
     case EditorList::languagesOrStyles:
@@ -166,26 +165,21 @@ void TextEditViewController::tableView_didSelectRowAtIndexPath_(UITableView* tab
 }
 
 Ref<UITableViewCell> TextEditViewController::moreMenuCell(const NSIndexPath& indexPath) {
-  return menuRowCell<MoreTableViewCell>(MoreTableView, u"MoreTableViewCell", indexPath, MoreViewFeatureArray,
-                                        textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight)),
-                                        [](MoreTableViewCell& more) {
-                                          return MenuRowViews{more.FeatureNamelbl.get().get(),
-                                                              more.FeatureImage.get().get(),
-                                                              more.FeatureImageWidth.get().get(),
-                                                              more.FeatureImageHeight.get().get()};
-                                        });
+  return menuRowCell<MoreTableViewCell>(
+      MoreTableView, u"MoreTableViewCell", indexPath, MoreViewFeatureArray,
+      textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight)), [](MoreTableViewCell& more) {
+        return MenuRowViews{more.FeatureNamelbl.get().get(), more.FeatureImage.get().get(),
+                            more.FeatureImageWidth.get().get(), more.FeatureImageHeight.get().get()};
+      });
 }
 
 Ref<UITableViewCell> TextEditViewController::folderMenuCell(const NSIndexPath& indexPath) {
-  return menuRowCell<FolderViewTableViewCell>(FolderViewTableView, u"FolderViewTableViewCell", indexPath,
-                                              FolderFeatureArray,
-                                              textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight)),
-                                              [](FolderViewTableViewCell& folder) {
-                                                return MenuRowViews{folder.FolderFeatureNameLbl.get().get(),
-                                                                    folder.FolderFeatureImage.get().get(),
-                                                                    folder.FolderFeatureImageWidth.get().get(),
-                                                                    folder.FolderFeatureImageHeight.get().get()};
-                                              });
+  return menuRowCell<FolderViewTableViewCell>(
+      FolderViewTableView, u"FolderViewTableViewCell", indexPath, FolderFeatureArray,
+      textedit::menuCellSizes(pw::deviceClassOf(screenWidth, screenHeight)), [](FolderViewTableViewCell& folder) {
+        return MenuRowViews{folder.FolderFeatureNameLbl.get().get(), folder.FolderFeatureImage.get().get(),
+                            folder.FolderFeatureImageWidth.get().get(), folder.FolderFeatureImageHeight.get().get()};
+      });
 }
 
 void TextEditViewController::didSelectMoreRow(NSInteger row) {
@@ -292,8 +286,8 @@ void TextEditViewController::dismissPresentedThen(std::function<void()> then) {
 }
 
 void TextEditViewController::presentDocumentPicker() {
-  auto picker = std::make_shared<UIDocumentPickerViewController>(std::vector<std::string>{kUTTypeText, kUTTypePlainText},
-                                                                 UIDocumentPickerMode::import);
+  auto picker = std::make_shared<UIDocumentPickerViewController>(
+      std::vector<std::string>{kUTTypeText, kUTTypePlainText}, UIDocumentPickerMode::import);
   picker->setDelegate(ref<TextEditViewController>());
   presentViewController(picker, true);
 }

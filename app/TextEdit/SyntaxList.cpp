@@ -134,11 +134,10 @@ void TextEditViewController::selectSyntaxRow(const NSIndexPath& indexPath, UITab
 // for an empty document, which stays empty).
 void TextEditViewController::convertDocument(SyntaxLanguage language) {
   const NSString text = TextEditorView->text();
-  TextEditorView->setAttributedText(convertKeywords(
-      text, language, chosenFont(formattingSize()),
-      [this](const NSTextCheckingResult* match, NSMutableAttributedString& built, const UIColor& colour) {
-        colourKeywordMatch(match, built, colour);
-      }));
+  TextEditorView->setAttributedText(
+      convertKeywords(text, language, chosenFont(formattingSize()),
+                      [this](const NSTextCheckingResult* match, NSMutableAttributedString& built,
+                             const UIColor& colour) { colourKeywordMatch(match, built, colour); }));
 }
 
 void TextEditViewController::colourKeywordMatch(const NSTextCheckingResult* match, NSMutableAttributedString& text,
@@ -173,7 +172,7 @@ void TextEditViewController::applyCSharpSyntax() { convertDocument(SyntaxLanguag
 // neither the file nor AppData keeps it, so a new editor starts with the
 // storyboard's backgrounds.
 std::optional<UIColor> TextEditViewController::markVisualStyleRow(const NSIndexPath& indexPath,
-                                                                 UITableView* tableView) {
+                                                                  UITableView* tableView) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<NSInteger>(VisualStyleArray.size())) return std::nullopt;
   for (std::size_t i = 0; i < VisualStyleSelectedArray.size(); ++i) {
     VisualStyleSelectedArray[i].isSelected = static_cast<NSInteger>(i) != indexPath.row;

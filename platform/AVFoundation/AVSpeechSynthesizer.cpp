@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "platform/AVFoundation/EspeakEngine.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
+#include "platform/Settings/ServiceSettings.h"
 
 PW_REGISTER_CLASS(AVSpeechSynthesisVoice, NSObject, c) {}
 PW_REGISTER_CLASS(AVSpeechUtterance, NSObject, c) {}
@@ -73,8 +73,8 @@ std::vector<std::string> sentences(const NSString& text) {
   }
   int32_t start = ubrk_first(it);
   for (int32_t end = ubrk_next(it); end != UBRK_DONE; start = end, end = ubrk_next(it)) {
-    out.push_back(pw::toUTF8(std::u16string_view(text).substr(static_cast<std::size_t>(start),
-                                                              static_cast<std::size_t>(end - start))));
+    out.push_back(pw::toUTF8(
+        std::u16string_view(text).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))));
   }
   ubrk_close(it);
   if (out.empty()) out.emplace_back();
@@ -220,12 +220,9 @@ namespace pw {
 
 SpeechBackendKind activeSpeechBackend() {
   switch (serviceSettings().speechBackend) {
-    case SpeechBackend::Silent:
-      return SpeechBackendKind::Silent;
-    case SpeechBackend::Espeak:
-      return SpeechBackendKind::Espeak;
-    case SpeechBackend::Auto:
-      break;
+    case SpeechBackend::Silent: return SpeechBackendKind::Silent;
+    case SpeechBackend::Espeak: return SpeechBackendKind::Espeak;
+    case SpeechBackend::Auto: break;
   }
   // On the virtual clock (tests, scripts) speech must take clock time, not
   // the worker's real time, so auto speaks silently there.

@@ -1,7 +1,7 @@
 #include "platform/Ads/BannerView.h"
 
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/DelegateOutlet.h"
 
 PW_REGISTER_CLASS(BannerView, UIView, c) {
@@ -24,9 +24,8 @@ void BannerView::loadRequest(const Ref<AdRequest>& request) {
 void BannerView::finishLoad(unsigned generation) {
   if (generation != pending_) return;  // a later load replaced this one
   pending_ = 0;
-  const std::optional<NSError> error =
-      pw::adRequestOutcome(adUnitID_ && !adUnitID_->empty(),
-                           pw::serviceSettings().adsBanner == pw::ServiceSettings::AdBannerOutcome::Fail);
+  const std::optional<NSError> error = pw::adRequestOutcome(
+      adUnitID_ && !adUnitID_->empty(), pw::serviceSettings().adsBanner == pw::ServiceSettings::AdBannerOutcome::Fail);
 
   if (!error) {
     if (!shownAd_) {
@@ -39,7 +38,9 @@ void BannerView::finishLoad(unsigned generation) {
   }
   auto keep = ref<BannerView>();
   if (auto d = delegate()) {
-    if (error) d->bannerView_didFailToReceiveAdWithError_(*this, *error);
-    else d->bannerViewDidReceiveAd_(*this);
+    if (error)
+      d->bannerView_didFailToReceiveAdWithError_(*this, *error);
+    else
+      d->bannerViewDidReceiveAd_(*this);
   }
 }

@@ -11,7 +11,9 @@ void InterstitialAd::loadWithAdUnitID(const NSString& adUnitID, const Ref<AdRequ
   if (!completion) return;
   pw::simulateAdLoad(
       !adUnitID.empty() && request != nullptr,
-      [](const pw::ServiceSettings& s) { return s.adsInterstitial == pw::ServiceSettings::AdInterstitialOutcome::Fail; },
+      [](const pw::ServiceSettings& s) {
+        return s.adsInterstitial == pw::ServiceSettings::AdInterstitialOutcome::Fail;
+      },
       [adUnitID, completion = std::move(completion)](const std::optional<NSError>& error) {
         if (error) return completion(nullptr, error);
         auto ad = std::make_shared<InterstitialAd>();

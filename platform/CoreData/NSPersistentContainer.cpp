@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSFileManager.h"
+#include "platform/Settings/ServiceSettings.h"
 
 namespace pw::coredata {
 

@@ -5,12 +5,12 @@
 #include <type_traits>
 
 #include "platform/Device/DeviceScreen.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSLocale.h"
 #include "platform/Foundation/NSTimeZone.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/StoreKit/SKStoreReviewController.h"
 #include "platform/UIKit/DeviceProfile.h"
 #include "platform/UIKit/UIActivityViewController.h"
@@ -32,9 +32,12 @@ DeviceResult DeviceResult::failure(std::string reason) {
   r.ok = false;
   // A reason is one line, whatever text it quotes.
   for (char c : reason) {
-    if (c == '\n') r.reason += "\\n";
-    else if (c == '\r') r.reason += "\\r";
-    else r.reason += c;
+    if (c == '\n')
+      r.reason += "\\n";
+    else if (c == '\r')
+      r.reason += "\\r";
+    else
+      r.reason += c;
   }
   return r;
 }
@@ -77,15 +80,18 @@ void Device::watchServices() {
     for (const UIActivityItem& item : share.items) {
       line += sep;
       sep = ", ";
-      if (const NSString* text = std::get_if<NSString>(&item)) line += screen::quoted(*text);
-      else line += std::get<NSURL>(item).absoluteString();
+      if (const NSString* text = std::get_if<NSString>(&item))
+        line += screen::quoted(*text);
+      else
+        line += std::get<NSURL>(item).absoluteString();
     }
     if (!share.excludedActivityTypes.empty()) {
       line += " (excluded:";
       for (const UIActivityType& t : share.excludedActivityTypes) line += " " + t;
       line += ")";
     }
-    if (auto source = share.sourceView.lock()) line += " from " + screen::nameOf(screen::snapshot(screen::windowRoots()), *source);
+    if (auto source = share.sourceView.lock())
+      line += " from " + screen::nameOf(screen::snapshot(screen::windowRoots()), *source);
     report(line);
   });
 }
@@ -94,10 +100,14 @@ void Device::watchServices() {
 
 std::optional<std::string> Device::configure(const DeviceConfig& config) {
   DeviceProfile profile;
-  if (config.device == "small") profile = DeviceProfile::smallPhone();
-  else if (config.device == "phone") profile = DeviceProfile::phone();
-  else if (config.device == "pad") profile = DeviceProfile::pad();
-  else return "unknown device '" + config.device + "' (small, phone or pad)";
+  if (config.device == "small")
+    profile = DeviceProfile::smallPhone();
+  else if (config.device == "phone")
+    profile = DeviceProfile::phone();
+  else if (config.device == "pad")
+    profile = DeviceProfile::pad();
+  else
+    return "unknown device '" + config.device + "' (small, phone or pad)";
   std::string version = config.os.empty() ? std::string("17") : config.os;
   if (version.find('.') == std::string::npos) version += ".0";
   profile = profile.withSystemVersion(version);
@@ -154,27 +164,48 @@ DeviceResult Device::run(const DeviceCommand& command) {
   return std::visit(
       [this](const auto& c) -> DeviceResult {
         using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, cmd::Screen>) return screen();
-        else if constexpr (std::is_same_v<C, cmd::Tap>) return tap(c.target);
-        else if constexpr (std::is_same_v<C, cmd::Focus>) return focus(c.target);
-        else if constexpr (std::is_same_v<C, cmd::Type>) return type(c.text);
-        else if constexpr (std::is_same_v<C, cmd::Delete>) return deleteBackward(c.count);
-        else if constexpr (std::is_same_v<C, cmd::Select>) return select(c.location, c.length);
-        else if constexpr (std::is_same_v<C, cmd::Row>) return row(c.target, c.row);
-        else if constexpr (std::is_same_v<C, cmd::Item>) return item(c.target, c.item);
-        else if constexpr (std::is_same_v<C, cmd::Button>) return button(c.target, c.row);
-        else if constexpr (std::is_same_v<C, cmd::Swipe>) return swipe(c.target, c.direction);
-        else if constexpr (std::is_same_v<C, cmd::Slide>) return slide(c.target, c.value);
-        else if constexpr (std::is_same_v<C, cmd::Alert>) return alert(c.button);
-        else if constexpr (std::is_same_v<C, cmd::Pick>) return c.cancel ? pickCancel() : pick(c.paths);
-        else if constexpr (std::is_same_v<C, cmd::Colour>) return colour(c.hex, c.alpha);
-        else if constexpr (std::is_same_v<C, cmd::KeyboardHide>) return keyboardHide();
-        else if constexpr (std::is_same_v<C, cmd::Wait>) return wait(c.seconds);
-        else if constexpr (std::is_same_v<C, cmd::Background>) return background();
-        else if constexpr (std::is_same_v<C, cmd::Activate>) return activate();
-        else if constexpr (std::is_same_v<C, cmd::Text>) return text();
-        else if constexpr (std::is_same_v<C, cmd::Ls>) return ls();
-        else if constexpr (std::is_same_v<C, cmd::Shot>) return shot(c.path);
+        if constexpr (std::is_same_v<C, cmd::Screen>)
+          return screen();
+        else if constexpr (std::is_same_v<C, cmd::Tap>)
+          return tap(c.target);
+        else if constexpr (std::is_same_v<C, cmd::Focus>)
+          return focus(c.target);
+        else if constexpr (std::is_same_v<C, cmd::Type>)
+          return type(c.text);
+        else if constexpr (std::is_same_v<C, cmd::Delete>)
+          return deleteBackward(c.count);
+        else if constexpr (std::is_same_v<C, cmd::Select>)
+          return select(c.location, c.length);
+        else if constexpr (std::is_same_v<C, cmd::Row>)
+          return row(c.target, c.row);
+        else if constexpr (std::is_same_v<C, cmd::Item>)
+          return item(c.target, c.item);
+        else if constexpr (std::is_same_v<C, cmd::Button>)
+          return button(c.target, c.row);
+        else if constexpr (std::is_same_v<C, cmd::Swipe>)
+          return swipe(c.target, c.direction);
+        else if constexpr (std::is_same_v<C, cmd::Slide>)
+          return slide(c.target, c.value);
+        else if constexpr (std::is_same_v<C, cmd::Alert>)
+          return alert(c.button);
+        else if constexpr (std::is_same_v<C, cmd::Pick>)
+          return c.cancel ? pickCancel() : pick(c.paths);
+        else if constexpr (std::is_same_v<C, cmd::Colour>)
+          return colour(c.hex, c.alpha);
+        else if constexpr (std::is_same_v<C, cmd::KeyboardHide>)
+          return keyboardHide();
+        else if constexpr (std::is_same_v<C, cmd::Wait>)
+          return wait(c.seconds);
+        else if constexpr (std::is_same_v<C, cmd::Background>)
+          return background();
+        else if constexpr (std::is_same_v<C, cmd::Activate>)
+          return activate();
+        else if constexpr (std::is_same_v<C, cmd::Text>)
+          return text();
+        else if constexpr (std::is_same_v<C, cmd::Ls>)
+          return ls();
+        else if constexpr (std::is_same_v<C, cmd::Shot>)
+          return shot(c.path);
         else {
           static_assert(std::is_same_v<C, cmd::Quit>);
           DeviceResult r;

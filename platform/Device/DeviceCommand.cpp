@@ -1,7 +1,7 @@
 #include "platform/Device/DeviceCommand.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace pw {
@@ -56,9 +56,7 @@ TokenizeResult tokenizeCommandLine(std::string_view line) {
           case 't': w.text += '\t'; break;
           case '"': w.text += '"'; break;
           case '\\': w.text += '\\'; break;
-          default:
-            r.error = std::string("unknown escape '\\") + e + "' in a quoted argument";
-            return r;
+          default: r.error = std::string("unknown escape '\\") + e + "' in a quoted argument"; return r;
         }
       }
       if (!closed) {
@@ -207,8 +205,7 @@ ParseResult parseCommandLine(std::string_view line) {
   };
   auto count = [&](std::size_t i, long long& out, long long min, const char* what) -> bool {
     if (!w[i].quoted && w[i].suffix.empty() && parseInt(w[i].text, out) && out >= min) return true;
-    r.error = verb + ": " + what + " must be a whole number from " + std::to_string(min) + ", not '" +
-              w[i].text + "'";
+    r.error = verb + ": " + what + " must be a whole number from " + std::to_string(min) + ", not '" + w[i].text + "'";
     return false;
   };
   auto number = [&](std::size_t i, double& out, const char* what) -> bool {
@@ -247,8 +244,7 @@ ParseResult parseCommandLine(std::string_view line) {
   }
   if (verb == "select") {
     cmd::Select s;
-    if (!arity(2, 2, "LOCATION LENGTH") || !count(1, s.location, 0, "LOCATION") ||
-        !count(2, s.length, 0, "LENGTH"))
+    if (!arity(2, 2, "LOCATION LENGTH") || !count(1, s.location, 0, "LOCATION") || !count(2, s.length, 0, "LENGTH"))
       return r;
     return done(s);
   }
@@ -264,11 +260,16 @@ ParseResult parseCommandLine(std::string_view line) {
     cmd::Swipe s;
     if (!arity(2, 2, "TARGET up|down|left|right") || !target(1, s.target)) return r;
     const std::string& d = w[2].text;
-    if (d == "up") s.direction = SwipeDirection::up;
-    else if (d == "down") s.direction = SwipeDirection::down;
-    else if (d == "left") s.direction = SwipeDirection::left;
-    else if (d == "right") s.direction = SwipeDirection::right;
-    else return fail("'" + d + "' is not up, down, left or right");
+    if (d == "up")
+      s.direction = SwipeDirection::up;
+    else if (d == "down")
+      s.direction = SwipeDirection::down;
+    else if (d == "left")
+      s.direction = SwipeDirection::left;
+    else if (d == "right")
+      s.direction = SwipeDirection::right;
+    else
+      return fail("'" + d + "' is not up, down, left or right");
     return done(s);
   }
   if (verb == "slide") {
@@ -294,8 +295,7 @@ ParseResult parseCommandLine(std::string_view line) {
     if (!arity(1, 2, "#RRGGBB [ALPHA]")) return r;
     const std::string& hex = w[1].text;
     bool ok = hex.size() == 7 && hex[0] == '#';
-    for (std::size_t i = 1; ok && i < hex.size(); ++i)
-      ok = std::isxdigit(static_cast<unsigned char>(hex[i])) != 0;
+    for (std::size_t i = 1; ok && i < hex.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(hex[i])) != 0;
     if (!ok) return fail("'" + hex + "' is not a colour such as #0078E5");
     cmd::Colour c;
     for (char ch : hex) c.hex += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -50,7 +50,7 @@ struct Target {
   // The command-line form: `SaveBt`, `"Save"` (quotes included), `SaveBt@2`,
   // `"Save"@2`. A form that does not parse gives an outlet name that matches
   // nothing.
-  Target(const char* form);  // NOLINT: implicit, for h.tap("SaveBt")
+  Target(const char* form);         // NOLINT: implicit, for h.tap("SaveBt")
   Target(const std::string& form);  // NOLINT
   static Target outlet(std::string name, int index = 1);
   static Target title(std::string text, int index = 1);
@@ -67,34 +67,71 @@ enum class SwipeDirection { up, down, left, right };
 
 namespace cmd {
 struct Screen {};
-struct Tap { Target target; };
-struct Focus { Target target; };
-struct Type { std::string text; };
-struct Delete { int count = 1; };
-struct Select { long long location = 0; long long length = 0; };
-struct Row { Target target; long long row = 0; };
-struct Item { Target target; long long item = 0; };
-struct Button { Target target; long long row = 0; };
-struct Swipe { Target target; SwipeDirection direction = SwipeDirection::left; };
-struct Slide { Target target; double value = 0; };
-struct Alert { std::string button; };
-struct Pick { std::vector<std::string> paths; bool cancel = false; };
-struct Colour { std::string hex; double alpha = 1.0; };  // hex: "#RRGGBB", upper-cased
+struct Tap {
+  Target target;
+};
+struct Focus {
+  Target target;
+};
+struct Type {
+  std::string text;
+};
+struct Delete {
+  int count = 1;
+};
+struct Select {
+  long long location = 0;
+  long long length = 0;
+};
+struct Row {
+  Target target;
+  long long row = 0;
+};
+struct Item {
+  Target target;
+  long long item = 0;
+};
+struct Button {
+  Target target;
+  long long row = 0;
+};
+struct Swipe {
+  Target target;
+  SwipeDirection direction = SwipeDirection::left;
+};
+struct Slide {
+  Target target;
+  double value = 0;
+};
+struct Alert {
+  std::string button;
+};
+struct Pick {
+  std::vector<std::string> paths;
+  bool cancel = false;
+};
+struct Colour {
+  std::string hex;
+  double alpha = 1.0;
+};  // hex: "#RRGGBB", upper-cased
 struct KeyboardHide {};
-struct Wait { double seconds = 0; };
+struct Wait {
+  double seconds = 0;
+};
 struct Background {};
 struct Activate {};
 struct Text {};
 struct Ls {};
-struct Shot { std::string path; };
+struct Shot {
+  std::string path;
+};
 struct Quit {};
 }  // namespace cmd
 
 using DeviceCommand =
-    std::variant<cmd::Screen, cmd::Tap, cmd::Focus, cmd::Type, cmd::Delete, cmd::Select, cmd::Row,
-                 cmd::Item, cmd::Button, cmd::Swipe, cmd::Slide, cmd::Alert, cmd::Pick, cmd::Colour,
-                 cmd::KeyboardHide, cmd::Wait, cmd::Background, cmd::Activate, cmd::Text, cmd::Ls,
-                 cmd::Shot, cmd::Quit>;
+    std::variant<cmd::Screen, cmd::Tap, cmd::Focus, cmd::Type, cmd::Delete, cmd::Select, cmd::Row, cmd::Item,
+                 cmd::Button, cmd::Swipe, cmd::Slide, cmd::Alert, cmd::Pick, cmd::Colour, cmd::KeyboardHide, cmd::Wait,
+                 cmd::Background, cmd::Activate, cmd::Text, cmd::Ls, cmd::Shot, cmd::Quit>;
 
 struct ParseResult {
   std::optional<DeviceCommand> command;  // none for a blank or comment line

@@ -87,7 +87,8 @@ NSInteger clusterStep(const NSString& text, NSInteger index, bool forward) {
   UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.data()),
                                  static_cast<int32_t>(text.size()), &status);
   if (U_FAILURE(status)) return forward ? index + 1 : index - 1;
-  const int32_t at = forward ? ubrk_following(it, static_cast<int32_t>(index)) : ubrk_preceding(it, static_cast<int32_t>(index));
+  const int32_t at =
+      forward ? ubrk_following(it, static_cast<int32_t>(index)) : ubrk_preceding(it, static_cast<int32_t>(index));
   ubrk_close(it);
   if (at == UBRK_DONE) return forward ? length : 0;
   return at;
@@ -137,8 +138,8 @@ DeviceResult Device::touchAt(CGPoint point) {
   Ref<UITextView> textView = enclosing<UITextView>(hit);
   const NSInteger caret = textView ? indexAt(*textView, point) : 0;
   if (InputResult refused = UserInput::tapAt(hit, hit->convertPointFromView(point, nullptr))) {
-    return fail("touch", screen::nameOf(screen::snapshot(screen::windowRoots()), *hit) + " " +
-                             screen::refusal(*refused));
+    return fail("touch",
+                screen::nameOf(screen::snapshot(screen::windowRoots()), *hit) + " " + screen::refusal(*refused));
   }
   if (textView && textView->isFirstResponder() && textView->isSelectable()) textView->userSelect({caret, 0});
   settle();
@@ -167,8 +168,8 @@ DeviceResult Device::pointerMoved(CGPoint point) {
   }
   if (InputResult refused = UserInput::slide(slider, value)) {
     press_->slider = nullptr;
-    return fail("slide", screen::nameOf(screen::snapshot(screen::windowRoots()), *slider) + " " +
-                             screen::refusal(*refused));
+    return fail("slide",
+                screen::nameOf(screen::snapshot(screen::windowRoots()), *slider) + " " + screen::refusal(*refused));
   }
   settle();
   return DeviceResult::success();
@@ -182,8 +183,8 @@ DeviceResult Device::pointerUp(CGPoint point) {
     const float value = sliderValueAt(*slider, point);
     if (slider->isContinuous() && value == slider->value()) return DeviceResult::success();
     if (InputResult refused = UserInput::slide(slider, value)) {
-      return fail("slide", screen::nameOf(screen::snapshot(screen::windowRoots()), *slider) + " " +
-                               screen::refusal(*refused));
+      return fail("slide",
+                  screen::nameOf(screen::snapshot(screen::windowRoots()), *slider) + " " + screen::refusal(*refused));
     }
     settle();
     return DeviceResult::success();
@@ -194,11 +195,12 @@ DeviceResult Device::pointerUp(CGPoint point) {
   Ref<UIView> hit = landing(press.start, "swipe", &failure);
   if (!hit) return failure;
   const UISwipeGestureRecognizerDirection direction =
-      std::abs(dx) >= std::abs(dy) ? (dx > 0 ? UISwipeGestureRecognizerDirectionRight : UISwipeGestureRecognizerDirectionLeft)
-                                   : (dy > 0 ? UISwipeGestureRecognizerDirectionDown : UISwipeGestureRecognizerDirectionUp);
+      std::abs(dx) >= std::abs(dy)
+          ? (dx > 0 ? UISwipeGestureRecognizerDirectionRight : UISwipeGestureRecognizerDirectionLeft)
+          : (dy > 0 ? UISwipeGestureRecognizerDirectionDown : UISwipeGestureRecognizerDirectionUp);
   if (InputResult refused = UserInput::swipeAt(hit, hit->convertPointFromView(press.start, nullptr), direction)) {
-    return fail("swipe", screen::nameOf(screen::snapshot(screen::windowRoots()), *hit) + " " +
-                             screen::refusal(*refused));
+    return fail("swipe",
+                screen::nameOf(screen::snapshot(screen::windowRoots()), *hit) + " " + screen::refusal(*refused));
   }
   settle();
   return DeviceResult::success();
@@ -232,8 +234,8 @@ DeviceResult Device::scrollAt(CGPoint point, CGSize delta) {
   }
   const CGPoint offset = view->contentOffset();
   if (InputResult refused = UserInput::scrollTo(view, {offset.x + delta.width, offset.y + delta.height})) {
-    return fail("scroll", screen::nameOf(screen::snapshot(screen::windowRoots()), *view) + " " +
-                              screen::refusal(*refused));
+    return fail("scroll",
+                screen::nameOf(screen::snapshot(screen::windowRoots()), *view) + " " + screen::refusal(*refused));
   }
   settle();
   return DeviceResult::success();
@@ -251,7 +253,8 @@ DeviceResult Device::press(KeyPress key) {
     case Key::tab: return type("\t");
     case Key::enter:
       if (textView) return type("\n");
-      if (InputResult refused = UserInput::pressReturn(field)) return fail("key", "the text field " + screen::refusal(*refused));
+      if (InputResult refused = UserInput::pressReturn(field))
+        return fail("key", "the text field " + screen::refusal(*refused));
       settle();
       return DeviceResult::success();
     case Key::left:
@@ -268,8 +271,10 @@ DeviceResult Device::press(KeyPress key) {
       const NSString text = textView->text();
       const std::string copied =
           toUTF8(text.substr(static_cast<std::size_t>(selection.location), static_cast<std::size_t>(selection.length)));
-      if (clipboard_.write) clipboard_.write(copied);
-      else ownClipboard_ = copied;
+      if (clipboard_.write)
+        clipboard_.write(copied);
+      else
+        ownClipboard_ = copied;
       return key.key == Key::cut ? deleteBackward(1) : DeviceResult::success();
     }
     case Key::paste: {

@@ -114,8 +114,7 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     }
   }
   const bool interactive = fromStdin && ::isatty(STDIN_FILENO);
-  if (!options.clockGiven)
-    options.config.clock = interactive || options.window ? ClockMode::Real : ClockMode::Virtual;
+  if (!options.clockGiven) options.config.clock = interactive || options.window ? ClockMode::Real : ClockMode::Virtual;
   // A failing command ends a script. Commands typed at a terminal, or sent
   // to a device in a window, go on after one.
   const bool failureEnds = !interactive && !(options.window && fromStdin);
@@ -176,8 +175,7 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
   int lineNumber = 0;
   auto command = [&](const InputLine& line) {
     ++lineNumber;
-    DeviceResult r =
-        line.tooLong ? DeviceResult::failure(commandLineTooLongReason()) : device.runLine(line.text);
+    DeviceResult r = line.tooLong ? DeviceResult::failure(commandLineTooLongReason()) : device.runLine(line.text);
     recordShot();
     for (const std::string& l : r.lines) writeOut(l + "\n");
     if (!r.ok) {
@@ -194,19 +192,22 @@ int deviceMain(int argc, char* argv[], const std::string& delegateClassName) {
     // open until it is closed.
     prompt().show();
     window->run(device, input,
-                {.line = [&](const InputLine& line) {
-                   if (!command(line)) return false;
-                   prompt().show();
-                   return true;
-                 },
-                 .inputEnded = [&] {
-                   if (interactive) writeOut("\n");
-                   prompt().enabled = false;
-                 },
-                 .moved = [&] {
-                   recordShot();
-                   prompt().restore();
-                 }});
+                {.line =
+                     [&](const InputLine& line) {
+                       if (!command(line)) return false;
+                       prompt().show();
+                       return true;
+                     },
+                 .inputEnded =
+                     [&] {
+                       if (interactive) writeOut("\n");
+                       prompt().enabled = false;
+                     },
+                 .moved =
+                     [&] {
+                       recordShot();
+                       prompt().restore();
+                     }});
   } else {
     LineReader reader(input, device);
     while (status == 0) {

@@ -348,8 +348,10 @@ DeviceResult Device::background() {
 DeviceResult Device::activate() {
   if (!Application::isLaunched()) return fail("activate", "the app is not running");
   Ref<UIApplication> app = UIApplication::sharedApplication();
-  if (app && app->applicationState() == UIApplicationState::background) Application::enterForeground();
-  else Application::becomeActive();
+  if (app && app->applicationState() == UIApplicationState::background)
+    Application::enterForeground();
+  else
+    Application::becomeActive();
   settle();
   return DeviceResult::success();
 }
@@ -378,8 +380,8 @@ DeviceResult Device::text() {
 namespace {
 
 // Row N counted from 0 across the sections.
-std::optional<NSIndexPath> flatIndex(NSInteger sections, const std::function<NSInteger(NSInteger)>& count,
-                                     long long n, NSInteger* total) {
+std::optional<NSIndexPath> flatIndex(NSInteger sections, const std::function<NSInteger(NSInteger)>& count, long long n,
+                                     NSInteger* total) {
   *total = 0;
   std::optional<NSIndexPath> found;
   for (NSInteger s = 0; s < sections; ++s) {
@@ -394,8 +396,8 @@ std::optional<NSIndexPath> flatIndex(NSInteger sections, const std::function<NSI
 // gives its path; nullopt, with the failure, when the table has fewer rows.
 std::optional<NSIndexPath> showRow(UITableView& table, const Target& target, long long n, Act* failure) {
   NSInteger total = 0;
-  auto ip = flatIndex(table.numberOfSections(), [&](NSInteger sec) { return table.numberOfRowsInSection(sec); }, n,
-                      &total);
+  auto ip = flatIndex(
+      table.numberOfSections(), [&](NSInteger sec) { return table.numberOfRowsInSection(sec); }, n, &total);
   if (!ip) {
     *failure =
         Act::failed(target.description() + " has " + std::to_string(total) + " rows, not row " + std::to_string(n));
@@ -409,14 +411,13 @@ std::optional<NSIndexPath> showRow(UITableView& table, const Target& target, lon
 }  // namespace
 
 DeviceResult Device::row(const Target& target, long long n) {
-  return onView<UITableView>(*this, "row", target, Pick::any, "table view",
-                             [&](const Snapshot&, const Ref<UITableView>& table) {
-                               Act failure;
-                               auto ip = showRow(*table, target, n, &failure);
-                               if (!ip) return failure;
-                               return Act::refusal("row " + std::to_string(n) + " of " + target.description(),
-                                                   UserInput::tapRow(table, *ip));
-                             });
+  return onView<UITableView>(
+      *this, "row", target, Pick::any, "table view", [&](const Snapshot&, const Ref<UITableView>& table) {
+        Act failure;
+        auto ip = showRow(*table, target, n, &failure);
+        if (!ip) return failure;
+        return Act::refusal("row " + std::to_string(n) + " of " + target.description(), UserInput::tapRow(table, *ip));
+      });
 }
 
 DeviceResult Device::button(const Target& target, long long n) {
@@ -443,8 +444,9 @@ DeviceResult Device::item(const Target& target, long long n) {
       *this, "item", target, Pick::any, "collection view",
       [&](const Snapshot&, const Ref<UICollectionView>& collection) {
         NSInteger total = 0;
-        auto ip = flatIndex(collection->numberOfSections(),
-                            [&](NSInteger sec) { return collection->numberOfItemsInSection(sec); }, n, &total);
+        auto ip = flatIndex(
+            collection->numberOfSections(), [&](NSInteger sec) { return collection->numberOfItemsInSection(sec); }, n,
+            &total);
         if (!ip)
           return Act::failed(target.description() + " has " + std::to_string(total) + " items, not item " +
                              std::to_string(n));
@@ -488,7 +490,10 @@ std::optional<UIColor> colourFromHex(const std::string& hex, double alpha) {
   unsigned value = 0;
   for (std::size_t i = 1; i < 7; ++i) {
     char c = hex[i];
-    unsigned d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 16;
+    unsigned d = c >= '0' && c <= '9'   ? c - '0'
+                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                        : 16;
     if (d > 15) return std::nullopt;
     value = value * 16 + d;
   }

@@ -22,7 +22,8 @@ std::optional<std::string> checkVersion(const std::string& v) {
   int parts = 0;
   while (true) {
     std::size_t dot = v.find('.', start);
-    std::string_view part = std::string_view(v).substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string_view part =
+        std::string_view(v).substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (!isDigits(part) || part.size() > 4 || ++parts > 3)
       return "--os: '" + v + "' is not a version such as 17 or 16.4";
     if (dot == std::string::npos) break;
@@ -82,8 +83,8 @@ DeviceOptionsResult parseDeviceOptions(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    static const char* const kWithValue[] = {"--home", "--device", "--os", "--locale",
-                                             "--time-zone", "--clock", "--settings", "--shots"};
+    static const char* const kWithValue[] = {"--home",      "--device", "--os",       "--locale",
+                                             "--time-zone", "--clock",  "--settings", "--shots"};
     bool known = false;
     for (const char* k : kWithValue) known = known || name == k;
     if (!known) return fail("unknown option '" + arg + "'");

@@ -20,9 +20,9 @@ namespace pw::screen {
 struct Entry {
   Ref<UIView> view;
   int depth = 0;
-  bool visible = true;                 // neither it nor an ancestor is hidden or transparent
-  Ref<UIViewController> controller;    // set when the view is a screen's root view
-  bool overlay = false;                // the progress overlay (listed as one line)
+  bool visible = true;               // neither it nor an ancestor is hidden or transparent
+  Ref<UIViewController> controller;  // set when the view is a screen's root view
+  bool overlay = false;              // the progress overlay (listed as one line)
 };
 
 struct Snapshot {

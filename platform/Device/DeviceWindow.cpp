@@ -157,9 +157,7 @@ struct DeviceWindow::Impl {
         device.scrollAt(toScreen(x, y), {e.wheel.preciseX * flip * kWheelStep, -e.wheel.preciseY * flip * kWheelStep});
         return true;
       }
-      case SDL_TEXTINPUT:
-        device.type(e.text.text);
-        return true;
+      case SDL_TEXTINPUT: device.type(e.text.text); return true;
       case SDL_KEYDOWN:
         if (auto key = keyPressFor(e.key.keysym.sym, e.key.keysym.mod)) {
           device.press(*key);

@@ -59,10 +59,7 @@ inline std::string describe(float v) { return describeFloat(v); }
 inline std::string describe(bool v) { return v ? "true" : "false"; }
 inline std::string describe(char v) { return std::string(1, v); }
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string describe(T v) {
-  return std::to_string(v);
-}
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string describe(T v) { return std::to_string(v); }
 inline std::string describe(std::string_view v) { return std::string(v); }
 inline std::string describe(const std::string& v) { return v; }
 inline std::string describe(const char* v) { return v ? std::string(v) : std::string("nil"); }
@@ -73,19 +70,16 @@ inline std::string describe(std::nullopt_t) { return "nil"; }
 
 // Any type with a description() returning text (URLs, errors, dates...).
 template <class T>
-  requires requires(const T& t) {
-    { t.description() } -> std::convertible_to<std::string>;
-  }
-std::string describe(const T& v) {
-  return std::string(v.description());
+requires requires(const T& t) {
+  { t.description() } -> std::convertible_to<std::string>;
 }
+std::string describe(const T& v) { return std::string(v.description()); }
 template <class T>
-  requires requires(const T& t) {
-    { t.description() } -> std::convertible_to<NSString>;
-  } && (!requires(const T& t) {
-    { t.description() } -> std::convertible_to<std::string>;
-  })
-std::string describe(const T& v) {
+requires requires(const T& t) {
+  { t.description() } -> std::convertible_to<NSString>;
+} &&(!requires(const T& t) {
+  { t.description() } -> std::convertible_to<std::string>;
+})std::string describe(const T& v) {
   return toUTF8(NSString(v.description()));
 }
 

@@ -13,8 +13,10 @@ std::shared_ptr<const NSError> posix(int err) { return std::make_shared<const NS
 
 NSError readError(int err, const NSURL& url) {
   NSInteger code = NSFileReadUnknownError;
-  if (err == ENOENT || err == ENOTDIR) code = NSFileReadNoSuchFileError;
-  else if (err == EACCES || err == EPERM) code = NSFileReadNoPermissionError;
+  if (err == ENOENT || err == ENOTDIR)
+    code = NSFileReadNoSuchFileError;
+  else if (err == EACCES || err == EPERM)
+    code = NSFileReadNoPermissionError;
   return NSError(NSCocoaErrorDomain, code,
                  {{NSFilePathErrorKey, url.path()}, {NSURLErrorKey, url}, {NSUnderlyingErrorKey, posix(err)}});
 }
@@ -26,18 +28,24 @@ NSError writeError(int err, const NSURL& url) {
                     {NSUserStringVariantErrorKey, std::string("Folder")},
                     {NSUnderlyingErrorKey, posix(err)}});
   NSInteger code = NSFileWriteUnknownError;
-  if (err == EACCES || err == EPERM) code = NSFileWriteNoPermissionError;
-  else if (err == ENOSPC || err == EDQUOT) code = NSFileWriteOutOfSpaceError;
-  else if (err == EROFS) code = NSFileWriteVolumeReadOnlyError;
-  else if (err == EEXIST) code = NSFileWriteFileExistsError;
+  if (err == EACCES || err == EPERM)
+    code = NSFileWriteNoPermissionError;
+  else if (err == ENOSPC || err == EDQUOT)
+    code = NSFileWriteOutOfSpaceError;
+  else if (err == EROFS)
+    code = NSFileWriteVolumeReadOnlyError;
+  else if (err == EEXIST)
+    code = NSFileWriteFileExistsError;
   return NSError(NSCocoaErrorDomain, code,
                  {{NSFilePathErrorKey, url.path()}, {NSURLErrorKey, url}, {NSUnderlyingErrorKey, posix(err)}});
 }
 
 NSError folderReadError(int err, const NSURL& url) {
   NSInteger code = NSFileReadUnknownError;
-  if (err == ENOENT) code = NSFileReadNoSuchFileError;
-  else if (err == EACCES || err == EPERM) code = NSFileReadNoPermissionError;
+  if (err == ENOENT)
+    code = NSFileReadNoSuchFileError;
+  else if (err == EACCES || err == EPERM)
+    code = NSFileReadNoPermissionError;
   return NSError(NSCocoaErrorDomain, code,
                  {{NSUserStringVariantErrorKey, std::vector<std::string>{"Folder"}},
                   {NSFilePathErrorKey, url.path()},
@@ -47,11 +55,16 @@ NSError folderReadError(int err, const NSURL& url) {
 
 NSError transferError(int err, const NSURL& source, const NSURL& destination, const char* variant) {
   NSInteger code = NSFileWriteUnknownError;
-  if (err == ENOENT || err == ENOTDIR) code = NSFileNoSuchFileError;
-  else if (err == EEXIST || err == ENOTEMPTY) code = NSFileWriteFileExistsError;
-  else if (err == EACCES || err == EPERM) code = NSFileWriteNoPermissionError;
-  else if (err == ENOSPC || err == EDQUOT) code = NSFileWriteOutOfSpaceError;
-  else if (err == EROFS) code = NSFileWriteVolumeReadOnlyError;
+  if (err == ENOENT || err == ENOTDIR)
+    code = NSFileNoSuchFileError;
+  else if (err == EEXIST || err == ENOTEMPTY)
+    code = NSFileWriteFileExistsError;
+  else if (err == EACCES || err == EPERM)
+    code = NSFileWriteNoPermissionError;
+  else if (err == ENOSPC || err == EDQUOT)
+    code = NSFileWriteOutOfSpaceError;
+  else if (err == EROFS)
+    code = NSFileWriteVolumeReadOnlyError;
   if (err == ENOTEMPTY) err = EEXIST;
   return NSError(NSCocoaErrorDomain, code,
                  {{NSSourceFilePathErrorKey, source.path()},
@@ -64,9 +77,12 @@ NSError transferError(int err, const NSURL& source, const NSURL& destination, co
 
 NSError removeError(int err, const NSURL& url) {
   NSInteger code = NSFileWriteUnknownError;
-  if (err == ENOENT || err == ENOTDIR) code = NSFileNoSuchFileError;
-  else if (err == EACCES || err == EPERM) code = NSFileWriteNoPermissionError;
-  else if (err == EROFS) code = NSFileWriteVolumeReadOnlyError;
+  if (err == ENOENT || err == ENOTDIR)
+    code = NSFileNoSuchFileError;
+  else if (err == EACCES || err == EPERM)
+    code = NSFileWriteNoPermissionError;
+  else if (err == EROFS)
+    code = NSFileWriteVolumeReadOnlyError;
   return NSError(NSCocoaErrorDomain, code,
                  {{NSFilePathErrorKey, url.path()},
                   {NSUserStringVariantErrorKey, std::vector<std::string>{"Remove"}},

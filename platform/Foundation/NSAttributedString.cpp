@@ -26,9 +26,12 @@ std::string_view NSAttributedStringKeyName(NSAttributedStringKey key) {
 
 std::optional<NSAttributedStringKey> NSAttributedStringKeyFromName(std::string_view name) {
   constexpr NSAttributedStringKey all[] = {
-      NSAttributedStringKey::font,           NSAttributedStringKey::foregroundColor,
-      NSAttributedStringKey::backgroundColor, NSAttributedStringKey::underlineStyle,
-      NSAttributedStringKey::strikethroughStyle, NSAttributedStringKey::paragraphStyle,
+      NSAttributedStringKey::font,
+      NSAttributedStringKey::foregroundColor,
+      NSAttributedStringKey::backgroundColor,
+      NSAttributedStringKey::underlineStyle,
+      NSAttributedStringKey::strikethroughStyle,
+      NSAttributedStringKey::paragraphStyle,
       NSAttributedStringKey::link,
   };
   for (NSAttributedStringKey k : all) {
@@ -482,10 +485,10 @@ NodePtr mapAttributesInRanges(const NodePtr& n, NSInteger base, std::span<const 
   const NSInteger mid = base + in->left->length;
   // Ranges that start before the middle meet the left child; those that end
   // after it meet the right one (a range across the middle meets both).
-  const auto leftEnd = std::partition_point(ranges.begin(), ranges.end(),
-                                            [mid](const NSRange& r) { return r.location < mid; });
-  const auto rightBegin = std::partition_point(ranges.begin(), ranges.end(),
-                                               [mid](const NSRange& r) { return NSMaxRange(r) <= mid; });
+  const auto leftEnd =
+      std::partition_point(ranges.begin(), ranges.end(), [mid](const NSRange& r) { return r.location < mid; });
+  const auto rightBegin =
+      std::partition_point(ranges.begin(), ranges.end(), [mid](const NSRange& r) { return NSMaxRange(r) <= mid; });
   NodePtr l = leftEnd == ranges.begin()
                   ? in->left
                   : mapAttributesInRanges(in->left, base, std::span<const NSRange>(ranges.begin(), leftEnd), fn);
@@ -759,8 +762,8 @@ NSAttributes NSAttributedString::attributesAtIndex(NSInteger index, NSRange* eff
   }
   RunAt run = runAt(root_.get(), index);
   if (effectiveRange) {
-    *effectiveRange = extent(root_.get(), run.start, run.length,
-                             [&](const AttrPtr& a) { return attrsEqual(a, run.attrs); });
+    *effectiveRange =
+        extent(root_.get(), run.start, run.length, [&](const AttrPtr& a) { return attrsEqual(a, run.attrs); });
   }
   return *run.attrs;
 }
@@ -773,8 +776,8 @@ std::optional<NSAttributeValue> NSAttributedString::attribute(NSAttributedString
   }
   RunAt run = runAt(root_.get(), index);
   if (effectiveRange) {
-    *effectiveRange = extent(root_.get(), run.start, run.length,
-                             [&](const AttrPtr& a) { return keyEqual(*a, *run.attrs, key); });
+    *effectiveRange =
+        extent(root_.get(), run.start, run.length, [&](const AttrPtr& a) { return keyEqual(*a, *run.attrs, key); });
   }
   return run.attrs->get(key);
 }
@@ -850,8 +853,7 @@ void NSMutableAttributedString::setAttributes(const NSAttributes& attributes, NS
   root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
 }
 
-void NSMutableAttributedString::addAttribute(NSAttributedStringKey key, const NSAttributeValue& value,
-                                             NSRange range) {
+void NSMutableAttributedString::addAttribute(NSAttributedStringKey key, const NSAttributeValue& value, NSRange range) {
   if (!valueFitsKey(key, value)) return;
   NSRange r = clampRange(range, length());
   if (r.length == 0) return;
@@ -886,8 +888,7 @@ void NSMutableAttributedString::addAttributeInRanges(NSAttributedStringKey key, 
     if (c.length > 0) merged.push_back(c);
   }
   if (merged.empty()) return;
-  std::sort(merged.begin(), merged.end(),
-            [](const NSRange& a, const NSRange& b) { return a.location < b.location; });
+  std::sort(merged.begin(), merged.end(), [](const NSRange& a, const NSRange& b) { return a.location < b.location; });
   std::size_t out = 0;
   for (std::size_t i = 1; i < merged.size(); ++i) {
     NSRange& last = merged[out];

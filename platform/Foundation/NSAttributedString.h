@@ -195,8 +195,7 @@ class NSMutableAttributedString : public NSAttributedString {
   // clamped to the text on its own), whatever their order or overlaps. One
   // pass: the leaves the ranges touch are rebuilt once each. A value whose
   // type does not fit the key changes nothing.
-  void addAttributeInRanges(NSAttributedStringKey key, const NSAttributeValue& value,
-                            std::span<const NSRange> ranges);
+  void addAttributeInRanges(NSAttributedStringKey key, const NSAttributeValue& value, std::span<const NSRange> ranges);
 };
 
 namespace pw {

@@ -6,8 +6,8 @@
 #include <string>
 
 class NSBundle {
-public:
-    static const NSBundle& mainBundle();
-    // The resources folder, without a trailing "/".
-    std::string resourcePath() const;
+ public:
+  static const NSBundle& mainBundle();
+  // The resources folder, without a trailing "/".
+  std::string resourcePath() const;
 };

@@ -19,19 +19,19 @@ inline const NSCalendarIdentifier NSCalendarIdentifierPersian = "persian";
 inline const NSCalendarIdentifier NSCalendarIdentifierIslamicUmmAlQura = "islamic-umalqura";
 
 class NSCalendar {
-public:
-    // nullopt for an identifier ICU does not know.
-    static std::optional<NSCalendar> calendarWithIdentifier(const NSCalendarIdentifier& identifier);
-    // The calendar of the device's current locale, at the moment of the call.
-    static NSCalendar currentCalendar();
-    // The calendar that `locale` uses by default.
-    static NSCalendar calendarOfLocale(const NSLocale& locale);
+ public:
+  // nullopt for an identifier ICU does not know.
+  static std::optional<NSCalendar> calendarWithIdentifier(const NSCalendarIdentifier& identifier);
+  // The calendar of the device's current locale, at the moment of the call.
+  static NSCalendar currentCalendar();
+  // The calendar that `locale` uses by default.
+  static NSCalendar calendarOfLocale(const NSLocale& locale);
 
-    const NSCalendarIdentifier& calendarIdentifier() const { return identifier_; }
+  const NSCalendarIdentifier& calendarIdentifier() const { return identifier_; }
 
-    friend bool operator==(const NSCalendar&, const NSCalendar&) = default;
+  friend bool operator==(const NSCalendar&, const NSCalendar&) = default;
 
-private:
-    explicit NSCalendar(NSCalendarIdentifier identifier) : identifier_(std::move(identifier)) {}
-    NSCalendarIdentifier identifier_;
+ private:
+  explicit NSCalendar(NSCalendarIdentifier identifier) : identifier_(std::move(identifier)) {}
+  NSCalendarIdentifier identifier_;
 };

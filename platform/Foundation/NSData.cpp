@@ -29,8 +29,7 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
 
 // Reads an open file to its end and closes it. More than maxLength bytes
 // (a file that grew while it was read) is an error.
-std::optional<NSData> readToEnd(int fd, const NSURL& url, std::size_t sizeHint, std::size_t maxLength,
-                                NSError* error) {
+std::optional<NSData> readToEnd(int fd, const NSURL& url, std::size_t sizeHint, std::size_t maxLength, NSError* error) {
   using pw::fileerrors::fail;
   std::vector<std::uint8_t> bytes;
   bytes.reserve(sizeHint);
@@ -175,7 +174,8 @@ std::optional<NSData> pw::dataWithContentsOfURL(const NSURL& url, std::size_t ma
   }
   if (static_cast<std::uintmax_t>(st.st_size) > maxLength) {
     ::close(fd);
-    fail(error, NSError(NSCocoaErrorDomain, NSFileReadTooLargeError, {{NSFilePathErrorKey, path}, {NSURLErrorKey, url}}));
+    fail(error,
+         NSError(NSCocoaErrorDomain, NSFileReadTooLargeError, {{NSFilePathErrorKey, path}, {NSURLErrorKey, url}}));
     return std::nullopt;
   }
   return readToEnd(fd, url, static_cast<std::size_t>(st.st_size), maxLength, error);

@@ -32,9 +32,7 @@ class NSData {
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::vector<std::uint8_t>& mutableBytes() { return bytes_; }
   std::size_t length() const { return bytes_.size(); }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}; }
 
   bool operator==(const NSData& other) const = default;
 

@@ -17,36 +17,36 @@
 #include "platform/Foundation/NSTimeZone.h"
 
 class NSDateFormatter {
-public:
-    NSDateFormatter();
-    NSDateFormatter(const NSDateFormatter& other);
-    NSDateFormatter& operator=(const NSDateFormatter& other);
-    NSDateFormatter(NSDateFormatter&&) noexcept;
-    NSDateFormatter& operator=(NSDateFormatter&&) noexcept;
-    ~NSDateFormatter();
+ public:
+  NSDateFormatter();
+  NSDateFormatter(const NSDateFormatter& other);
+  NSDateFormatter& operator=(const NSDateFormatter& other);
+  NSDateFormatter(NSDateFormatter&&) noexcept;
+  NSDateFormatter& operator=(NSDateFormatter&&) noexcept;
+  ~NSDateFormatter();
 
-    const NSString& dateFormat() const { return format_; }
-    void setDateFormat(NSString format);
-    const NSLocale& locale() const { return locale_; }
-    void setLocale(NSLocale locale);
-    const NSTimeZone& timeZone() const { return timeZone_; }
-    void setTimeZone(NSTimeZone zone);
-    // The calendar the pattern's fields count in: the one set, else the
-    // locale's own. A calendar once set stays when the locale changes.
-    NSCalendar calendar() const;
-    void setCalendar(NSCalendar calendar);
+  const NSString& dateFormat() const { return format_; }
+  void setDateFormat(NSString format);
+  const NSLocale& locale() const { return locale_; }
+  void setLocale(NSLocale locale);
+  const NSTimeZone& timeZone() const { return timeZone_; }
+  void setTimeZone(NSTimeZone zone);
+  // The calendar the pattern's fields count in: the one set, else the
+  // locale's own. A calendar once set stays when the locale changes.
+  NSCalendar calendar() const;
+  void setCalendar(NSCalendar calendar);
 
-    // Empty text when the pattern cannot be used.
-    NSString stringFromDate(const NSDate& date) const;
-    std::optional<NSDate> dateFromString(const NSString& text) const;
+  // Empty text when the pattern cannot be used.
+  NSString stringFromDate(const NSDate& date) const;
+  std::optional<NSDate> dateFromString(const NSString& text) const;
 
-private:
-    struct Engine;
-    Engine* engine() const;
+ private:
+  struct Engine;
+  Engine* engine() const;
 
-    NSString format_;
-    NSLocale locale_;
-    NSTimeZone timeZone_;
-    std::optional<NSCalendar> calendar_;  // unset: the locale's own
-    mutable std::unique_ptr<Engine> engine_;  // built on first use, dropped by every setter
+  NSString format_;
+  NSLocale locale_;
+  NSTimeZone timeZone_;
+  std::optional<NSCalendar> calendar_;      // unset: the locale's own
+  mutable std::unique_ptr<Engine> engine_;  // built on first use, dropped by every setter
 };

@@ -73,15 +73,13 @@ std::string cocoaText(const NSError& e) {
     case NSCoderReadCorruptError:
     case NSPropertyListReadCorruptError:
       return "The data couldn\u2019t be read because it isn\u2019t in the correct format.";
-    case NSCoderValueNotFoundError:
-      return "The data couldn\u2019t be read because it is missing.";
+    case NSCoderValueNotFoundError: return "The data couldn\u2019t be read because it is missing.";
     case NSCoderInvalidValueError:
       return "The data couldn\u2019t be written because it isn\u2019t in the correct format.";
     case 2048:  // formatting error: a value that doesn't parse (a pattern, say)
       if (auto* v = stringValue(e, "NSInvalidValue")) return "The value " + quoted(*v) + " is invalid.";
       break;
-    default:
-      break;
+    default: break;
   }
   const std::string path = subjectPath(e);
   if (path.empty()) return {};
@@ -104,31 +102,29 @@ std::string cocoaText(const NSError& e) {
       if ((var == "Move" || var == "Copy" || var == "Link") && !destFolder.empty())
         return name + " couldn\u2019t be " + verb + " to " + destFolder +
                " because an item with the same name already exists.";
-      return "The file " + name + " couldn\u2019t be saved in the folder " +
-             quoted(lastComponent(parentPath(path))) +
+      return "The file " + name + " couldn\u2019t be saved in the folder " + quoted(lastComponent(parentPath(path))) +
              " because a file with the same name already exists.";
     case NSFileReadNoSuchFileError:
       if (var == "Folder") return "The folder " + name + " doesn\u2019t exist.";
       return "The file " + name + " couldn\u2019t be opened because there is no such file.";
     case NSFileReadNoPermissionError:
       return "The file " + name + " couldn\u2019t be opened because you don\u2019t have permission to view it.";
-    case NSFileReadUnknownError:
-      return "The file " + name + " couldn\u2019t be opened.";
+    case NSFileReadUnknownError: return "The file " + name + " couldn\u2019t be opened.";
     case NSFileReadCorruptFileError:
       return "The file " + name + " couldn\u2019t be opened because it isn\u2019t in the correct format.";
     case NSFileReadInapplicableStringEncodingError: {
       const NSErrorValue* v = e.valueForKey(NSStringEncodingErrorKey);
       const NSInteger* enc = v ? std::get_if<NSInteger>(v) : nullptr;
       const std::string encName = enc ? encodingName(*enc) : std::string();
-      if (!encName.empty())
-        return "The file " + name + " couldn\u2019t be opened using text encoding " + encName + ".";
+      if (!encName.empty()) return "The file " + name + " couldn\u2019t be opened using text encoding " + encName + ".";
       return "The file " + name + " couldn\u2019t be opened using the specified text encoding.";
     }
     case NSFileReadUnknownStringEncodingError:
       return "The file " + name +
              " couldn\u2019t be opened because the text encoding of its contents can\u2019t be determined.";
     case NSFileWriteNoPermissionError:
-      if (var == "Remove") return name + " couldn\u2019t be removed because you don\u2019t have permission to access it.";
+      if (var == "Remove")
+        return name + " couldn\u2019t be removed because you don\u2019t have permission to access it.";
       if (var == "Move" || var == "Copy")
         return name + " couldn\u2019t be " + verb + " because you don\u2019t have permission to access " +
                (destFolder.empty() ? name : destFolder) + ".";
@@ -143,8 +139,7 @@ std::string cocoaText(const NSError& e) {
       return "The file " + name + " couldn\u2019t be saved because there isn\u2019t enough space.";
     case NSFileWriteVolumeReadOnlyError:
       return "The file " + name + " couldn\u2019t be saved because the volume is read only.";
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -206,8 +201,7 @@ std::string NSError::knownText() const {
 
 std::string NSError::localizedDescription() const {
   if (stringValue(*this, NSLocalizedDescriptionKey)) return knownText();
-  if (domain_ == NSPOSIXErrorDomain)
-    return "The operation couldn\u2019t be completed. " + posixText(code_);
+  if (domain_ == NSPOSIXErrorDomain) return "The operation couldn\u2019t be completed. " + posixText(code_);
   std::string text = knownText();
   if (!text.empty()) return text;
   return "The operation couldn\u2019t be completed. (" + domain_ + " error " + std::to_string(code_) + ".)";
@@ -229,8 +223,7 @@ std::string NSError::description() const {
 }
 
 bool NSError::operator==(const NSError& other) const {
-  if (domain_ != other.domain_ || code_ != other.code_ || userInfo_.size() != other.userInfo_.size())
-    return false;
+  if (domain_ != other.domain_ || code_ != other.code_ || userInfo_.size() != other.userInfo_.size()) return false;
   for (std::size_t i = 0; i < userInfo_.size(); ++i)
     if (userInfo_[i].key != other.userInfo_[i].key || !sameValue(userInfo_[i].value, other.userInfo_[i].value))
       return false;

@@ -57,8 +57,8 @@ class NSError;
 
 // A userInfo value. A string list prints as a parenthesised list; the
 // underlying error prints as "0x<address> {<description>}".
-using NSErrorValue = std::variant<std::string, std::vector<std::string>, NSInteger, NSURL,
-                                  std::shared_ptr<const NSError>>;
+using NSErrorValue =
+    std::variant<std::string, std::vector<std::string>, NSInteger, NSURL, std::shared_ptr<const NSError>>;
 
 struct NSErrorEntry {
   std::string key;

@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unicode/ustring.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -126,10 +126,10 @@ std::optional<NSString> fromUTF32(const std::uint8_t* p, std::size_t n, bool big
   NSString out;
   out.reserve(n / 4);
   for (std::size_t i = 0; i < n; i += 4) {
-    std::uint32_t c = bigEndian ? (std::uint32_t(p[i]) << 24 | std::uint32_t(p[i + 1]) << 16 |
-                                   std::uint32_t(p[i + 2]) << 8 | p[i + 3])
-                                : (std::uint32_t(p[i + 3]) << 24 | std::uint32_t(p[i + 2]) << 16 |
-                                   std::uint32_t(p[i + 1]) << 8 | p[i]);
+    std::uint32_t c =
+        bigEndian
+            ? (std::uint32_t(p[i]) << 24 | std::uint32_t(p[i + 1]) << 16 | std::uint32_t(p[i + 2]) << 8 | p[i + 3])
+            : (std::uint32_t(p[i + 3]) << 24 | std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 1]) << 8 | p[i]);
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
     if (c >= 0x10000) {
       c -= 0x10000;
@@ -145,13 +145,17 @@ std::optional<NSString> fromUTF32(const std::uint8_t* p, std::size_t n, bool big
 std::vector<std::uint8_t> encode(const NSString& text, NSStringEncoding encoding) {
   std::vector<std::uint8_t> out;
   auto put16 = [&](char16_t u, bool be) {
-    if (be) out.insert(out.end(), {std::uint8_t(u >> 8), std::uint8_t(u & 0xFF)});
-    else out.insert(out.end(), {std::uint8_t(u & 0xFF), std::uint8_t(u >> 8)});
+    if (be)
+      out.insert(out.end(), {std::uint8_t(u >> 8), std::uint8_t(u & 0xFF)});
+    else
+      out.insert(out.end(), {std::uint8_t(u & 0xFF), std::uint8_t(u >> 8)});
   };
   auto put32 = [&](std::uint32_t c, bool be) {
     std::uint8_t b[4] = {std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)};
-    if (be) out.insert(out.end(), b, b + 4);
-    else out.insert(out.end(), {b[3], b[2], b[1], b[0]});
+    if (be)
+      out.insert(out.end(), b, b + 4);
+    else
+      out.insert(out.end(), {b[3], b[2], b[1], b[0]});
   };
   switch (encoding) {
     case NSUTF16StringEncoding:
@@ -203,9 +207,8 @@ std::vector<NSURL> NSFileManager::URLsForDirectory(NSSearchPathDirectory directo
   return {NSURL::fileURLWithPath(pw::containerHome() + "/" + *folder, true)};
 }
 
-std::optional<NSURL> NSFileManager::URLForDirectory(NSSearchPathDirectory directory,
-                                                    NSSearchPathDomainMask domain, const NSURL*,
-                                                    bool create, NSError* error) const {
+std::optional<NSURL> NSFileManager::URLForDirectory(NSSearchPathDirectory directory, NSSearchPathDomainMask domain,
+                                                    const NSURL*, bool create, NSError* error) const {
   auto urls = URLsForDirectory(directory, domain);
   if (urls.empty()) {
     fail(error, NSError(NSCocoaErrorDomain, NSFileNoSuchFileError));
@@ -227,9 +230,10 @@ bool NSFileManager::fileExistsAtPath(std::string_view path, bool* isDirectory) c
   return true;
 }
 
-std::optional<std::vector<NSURL>> NSFileManager::contentsOfDirectoryAtURL(
-    const NSURL& url, const std::vector<NSURLResourceKey>&, NSDirectoryEnumerationOptions options,
-    NSError* error) const {
+std::optional<std::vector<NSURL>> NSFileManager::contentsOfDirectoryAtURL(const NSURL& url,
+                                                                          const std::vector<NSURLResourceKey>&,
+                                                                          NSDirectoryEnumerationOptions options,
+                                                                          NSError* error) const {
   const std::string path = url.path();
   DIR* dir = ::opendir(path.c_str());
   if (!dir) {
@@ -255,8 +259,9 @@ std::optional<std::vector<NSURL>> NSFileManager::contentsOfDirectoryAtURL(
   return out;
 }
 
-std::optional<NSURLResourceValues> NSFileManager::resourceValuesForURL(
-    const NSURL& url, const std::vector<NSURLResourceKey>&, NSError* error) const {
+std::optional<NSURLResourceValues> NSFileManager::resourceValuesForURL(const NSURL& url,
+                                                                       const std::vector<NSURLResourceKey>&,
+                                                                       NSError* error) const {
   struct statx stx {};
   const std::string path = url.path();
   if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
@@ -324,8 +329,7 @@ bool NSFileManager::removeItemAtURL(const NSURL& url, NSError* error) const {
   return true;
 }
 
-bool NSFileManager::createDirectoryAtURL(const NSURL& url, bool withIntermediateDirectories,
-                                         NSError* error) const {
+bool NSFileManager::createDirectoryAtURL(const NSURL& url, bool withIntermediateDirectories, NSError* error) const {
   const std::string path = url.path();
   if (withIntermediateDirectories) {
     if (!makeDirs(path)) return fail(error, pw::fileerrors::writeError(errno, url));
@@ -404,8 +408,8 @@ std::optional<NSString> stringWithContentsOfURL(const NSURL& url, NSStringEncodi
   if (!data) return std::nullopt;
   auto text = decodeText(data->bytes(), encoding);
   if (!text)
-    fail(error, fileerrors::encodingError(url, NSFileReadInapplicableStringEncodingError,
-                                          static_cast<NSInteger>(encoding)));
+    fail(error,
+         fileerrors::encodingError(url, NSFileReadInapplicableStringEncodingError, static_cast<NSInteger>(encoding)));
   return text;
 }
 

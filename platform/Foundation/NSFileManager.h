@@ -61,13 +61,10 @@ class NSFileManager {
   static NSFileManager& defaultManager();
 
   // The container's folder for `directory` (Documents: "[file:///…/Documents/]").
-  std::vector<NSURL> URLsForDirectory(NSSearchPathDirectory directory,
-                                      NSSearchPathDomainMask domain) const;
+  std::vector<NSURL> URLsForDirectory(NSSearchPathDirectory directory, NSSearchPathDomainMask domain) const;
   // The same folder; with `create`, made when missing.
-  std::optional<NSURL> URLForDirectory(NSSearchPathDirectory directory,
-                                       NSSearchPathDomainMask domain,
-                                       const NSURL* appropriateForURL, bool create,
-                                       NSError* error = nullptr) const;
+  std::optional<NSURL> URLForDirectory(NSSearchPathDirectory directory, NSSearchPathDomainMask domain,
+                                       const NSURL* appropriateForURL, bool create, NSError* error = nullptr) const;
 
   bool fileExistsAtPath(std::string_view path) const;
   bool fileExistsAtPath(std::string_view path, bool* isDirectory) const;
@@ -76,23 +73,21 @@ class NSFileManager {
   // URLs (folders with a trailing "/"). Entries starting with "." are left
   // out with NSDirectoryEnumerationSkipsHiddenFiles. The keys are accepted as
   // a hint; values are read when asked for (resourceValuesForURL).
-  std::optional<std::vector<NSURL>> contentsOfDirectoryAtURL(
-      const NSURL& url, const std::vector<NSURLResourceKey>& keys,
-      NSDirectoryEnumerationOptions options, NSError* error = nullptr) const;
+  std::optional<std::vector<NSURL>> contentsOfDirectoryAtURL(const NSURL& url,
+                                                             const std::vector<NSURLResourceKey>& keys,
+                                                             NSDirectoryEnumerationOptions options,
+                                                             NSError* error = nullptr) const;
 
-  std::optional<NSURLResourceValues> resourceValuesForURL(
-      const NSURL& url, const std::vector<NSURLResourceKey>& keys,
-      NSError* error = nullptr) const;
+  std::optional<NSURLResourceValues> resourceValuesForURL(const NSURL& url, const std::vector<NSURLResourceKey>& keys,
+                                                          NSError* error = nullptr) const;
 
   // Never overwrites: fails (code 516) when anything exists at the target and
   // (code 4) when the source or the target's folder is missing, changing
   // nothing in either case.
-  bool moveItemAtURL(const NSURL& source, const NSURL& destination,
-                     NSError* error = nullptr) const;
+  bool moveItemAtURL(const NSURL& source, const NSURL& destination, NSError* error = nullptr) const;
   // Removes a file, or a folder with everything in it.
   bool removeItemAtURL(const NSURL& url, NSError* error = nullptr) const;
-  bool createDirectoryAtURL(const NSURL& url, bool withIntermediateDirectories,
-                            NSError* error = nullptr) const;
+  bool createDirectoryAtURL(const NSURL& url, bool withIntermediateDirectories, NSError* error = nullptr) const;
 
   std::optional<NSData> contentsAtPath(std::string_view path) const;
 
@@ -125,16 +120,13 @@ namespace pw {
 std::optional<NSString> stringWithContentsOfURL(const NSURL& url, NSStringEncoding* usedEncoding,
                                                 NSError* error = nullptr);
 // Reads a text file in the given encoding (code 261 when the bytes don't fit).
-std::optional<NSString> stringWithContentsOfURL(const NSURL& url, NSStringEncoding encoding,
-                                                NSError* error = nullptr);
+std::optional<NSString> stringWithContentsOfURL(const NSURL& url, NSStringEncoding encoding, NSError* error = nullptr);
 // Decoding alone, for bytes already in memory.
-std::optional<NSString> decodeText(const std::vector<std::uint8_t>& bytes,
-                                   NSStringEncoding* usedEncoding);
-std::optional<NSString> decodeText(const std::vector<std::uint8_t>& bytes,
-                                   NSStringEncoding encoding);
+std::optional<NSString> decodeText(const std::vector<std::uint8_t>& bytes, NSStringEncoding* usedEncoding);
+std::optional<NSString> decodeText(const std::vector<std::uint8_t>& bytes, NSStringEncoding encoding);
 // Writes text in UTF-8 (or UTF-16/32 with the given encoding), optionally atomically.
-bool writeStringToURL(const NSString& text, const NSURL& url, bool atomically,
-                      NSStringEncoding encoding, NSError* error = nullptr);
+bool writeStringToURL(const NSString& text, const NSURL& url, bool atomically, NSStringEncoding encoding,
+                      NSError* error = nullptr);
 
 // ---- leftovers of atomic writes -----------------------------------------------
 

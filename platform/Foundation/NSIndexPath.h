@@ -7,14 +7,14 @@
 #include "platform/Foundation/NSString.h"
 
 struct NSIndexPath {
-    NSInteger section = 0;
-    NSInteger row = 0;
+  NSInteger section = 0;
+  NSInteger row = 0;
 
-    static NSIndexPath indexPathForRow(NSInteger row, NSInteger section) { return {section, row}; }
-    static NSIndexPath indexPathForItem(NSInteger item, NSInteger section) { return {section, item}; }
+  static NSIndexPath indexPathForRow(NSInteger row, NSInteger section) { return {section, row}; }
+  static NSIndexPath indexPathForItem(NSInteger item, NSInteger section) { return {section, item}; }
 
-    NSInteger item() const { return row; }
+  NSInteger item() const { return row; }
 
-    friend bool operator==(const NSIndexPath&, const NSIndexPath&) = default;
-    friend auto operator<=>(const NSIndexPath&, const NSIndexPath&) = default;
+  friend bool operator==(const NSIndexPath&, const NSIndexPath&) = default;
+  friend auto operator<=>(const NSIndexPath&, const NSIndexPath&) = default;
 };

@@ -230,8 +230,9 @@ bool write(std::string& out, const JSONValue& v, std::string& reason) {
 std::optional<JSONValue> NSJSONSerialization::JSONObjectWithData(const NSData& data, NSError* error) {
   TreeBuilder builder;
   const std::string_view text = data.view();
-  const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                                /*strict=*/true, /*ignore_comments=*/false);
+  const bool parsed =
+      nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                /*strict=*/true, /*ignore_comments=*/false);
   std::string reason = builder.reason();
   std::optional<JSONValue> v = parsed ? std::move(builder).result() : std::nullopt;
   if (!v && error) *error = jsonError(reason);

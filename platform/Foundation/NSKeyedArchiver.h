@@ -19,16 +19,14 @@
 #include "platform/Foundation/NSError.h"
 
 class NSKeyedArchiver {
-public:
-    // Archiving attributed text cannot fail; `error` is left untouched and the
-    // result is always present. Secure coding changes nothing in the output.
-    static std::optional<NSData> archivedDataWithRootObject(const NSAttributedString& root,
-                                                            bool requiringSecureCoding,
-                                                            NSError* error = nullptr);
-    static std::optional<NSData> archivedDataWithRootObject(const NSMutableAttributedString& root,
-                                                            bool requiringSecureCoding,
-                                                            NSError* error = nullptr);
-    // A plain string root (what a text view without attributed text gives).
-    static std::optional<NSData> archivedDataWithRootObject(const NSString& root, bool requiringSecureCoding,
-                                                            NSError* error = nullptr);
+ public:
+  // Archiving attributed text cannot fail; `error` is left untouched and the
+  // result is always present. Secure coding changes nothing in the output.
+  static std::optional<NSData> archivedDataWithRootObject(const NSAttributedString& root, bool requiringSecureCoding,
+                                                          NSError* error = nullptr);
+  static std::optional<NSData> archivedDataWithRootObject(const NSMutableAttributedString& root,
+                                                          bool requiringSecureCoding, NSError* error = nullptr);
+  // A plain string root (what a text view without attributed text gives).
+  static std::optional<NSData> archivedDataWithRootObject(const NSString& root, bool requiringSecureCoding,
+                                                          NSError* error = nullptr);
 };

@@ -31,17 +31,17 @@ inline constexpr const char NSDebugDescriptionErrorKey[] = "NSDebugDescription";
 // what it is ("NSString" for a plain string root); it is empty when the
 // archive has no root object.
 struct NSUnarchivedOtherRoot {
-    std::string className;
-    friend bool operator==(const NSUnarchivedOtherRoot&, const NSUnarchivedOtherRoot&) = default;
+  std::string className;
+  friend bool operator==(const NSUnarchivedOtherRoot&, const NSUnarchivedOtherRoot&) = default;
 };
 
 using NSUnarchivedAttributedString = std::variant<NSAttributedString, NSUnarchivedOtherRoot, NSError>;
 
 class NSKeyedUnarchiver {
-public:
-    // Decodes the archive's root object with secure decoding.
-    static NSUnarchivedAttributedString unarchivedObjectOfClasses(const std::vector<std::string>& classes,
-                                                                  const NSData& data);
+ public:
+  // Decodes the archive's root object with secure decoding.
+  static NSUnarchivedAttributedString unarchivedObjectOfClasses(const std::vector<std::string>& classes,
+                                                                const NSData& data);
 };
 
 namespace pw {

@@ -8,21 +8,21 @@
 #include <utility>
 
 class NSLocale {
-public:
-    // Identifiers are taken as given, in the platform's form (underscores);
-    // an environment form such as "de_DE.UTF-8@euro" is reduced to "de_DE".
-    explicit NSLocale(std::string identifier);
+ public:
+  // Identifiers are taken as given, in the platform's form (underscores);
+  // an environment form such as "de_DE.UTF-8@euro" is reduced to "de_DE".
+  explicit NSLocale(std::string identifier);
 
-    static NSLocale localeWithLocaleIdentifier(std::string identifier) { return NSLocale(std::move(identifier)); }
-    // The device's locale at the moment of the call.
-    static NSLocale currentLocale();
+  static NSLocale localeWithLocaleIdentifier(std::string identifier) { return NSLocale(std::move(identifier)); }
+  // The device's locale at the moment of the call.
+  static NSLocale currentLocale();
 
-    const std::string& localeIdentifier() const { return identifier_; }
+  const std::string& localeIdentifier() const { return identifier_; }
 
-    friend bool operator==(const NSLocale&, const NSLocale&) = default;
+  friend bool operator==(const NSLocale&, const NSLocale&) = default;
 
-private:
-    std::string identifier_;
+ private:
+  std::string identifier_;
 };
 
 namespace pw {

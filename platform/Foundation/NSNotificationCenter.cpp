@@ -7,24 +7,21 @@ NSNotificationCenter& NSNotificationCenter::defaultCenter() {
   return center;
 }
 
-void NSNotificationCenter::addObserver(std::weak_ptr<void> observer, const NSNotificationName& name,
-                                       const void* sender, Callback callback) {
+void NSNotificationCenter::addObserver(std::weak_ptr<void> observer, const NSNotificationName& name, const void* sender,
+                                       Callback callback) {
   const void* identity = nullptr;
   if (auto strong = observer.lock()) identity = strong.get();
   if (!identity || !callback) return;  // nothing could ever be called
-  entries_.push_back({std::move(observer), identity, name, sender,
-                      std::make_shared<Callback>(std::move(callback))});
+  entries_.push_back({std::move(observer), identity, name, sender, std::make_shared<Callback>(std::move(callback))});
 }
 
 void NSNotificationCenter::removeObserver(const void* observer) {
   std::erase_if(entries_, [&](const Entry& e) { return e.identity == observer; });
 }
 
-void NSNotificationCenter::removeObserver(const void* observer, const NSNotificationName& name,
-                                          const void* sender) {
+void NSNotificationCenter::removeObserver(const void* observer, const NSNotificationName& name, const void* sender) {
   std::erase_if(entries_, [&](const Entry& e) {
-    return e.identity == observer && (name.empty() || e.name == name) &&
-           (sender == nullptr || e.sender == sender);
+    return e.identity == observer && (name.empty() || e.name == name) && (sender == nullptr || e.sender == sender);
   });
 }
 
@@ -37,14 +34,12 @@ void NSNotificationCenter::postNotification(const NSNotification& notification) 
   // registration is not called later in the same post.
   std::vector<Entry> matching;
   for (const Entry& e : entries_) {
-    if ((e.name.empty() || e.name == notification.name) &&
-        (e.sender == nullptr || e.sender == notification.object))
+    if ((e.name.empty() || e.name == notification.name) && (e.sender == nullptr || e.sender == notification.object))
       matching.push_back(e);
   }
   for (const Entry& e : matching) {
-    const bool stillRegistered = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) {
-      return x.callback == e.callback;
-    });
+    const bool stillRegistered =
+        std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.callback == e.callback; });
     if (!stillRegistered) continue;
     std::shared_ptr<void> alive = e.observer.lock();
     if (!alive) continue;

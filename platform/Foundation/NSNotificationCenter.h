@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,8 +21,7 @@ using NSNotificationValue = std::variant<bool, NSInteger, double, CGPoint, CGRec
 class NSNotificationUserInfo {
  public:
   NSNotificationUserInfo() = default;
-  NSNotificationUserInfo(std::initializer_list<std::pair<const std::string, NSNotificationValue>> v)
-      : values_(v) {}
+  NSNotificationUserInfo(std::initializer_list<std::pair<const std::string, NSNotificationValue>> v) : values_(v) {}
 
   void set(const std::string& key, NSNotificationValue value) { values_[key] = std::move(value); }
   bool contains(const std::string& key) const { return values_.count(key) != 0; }
@@ -65,18 +64,16 @@ class NSNotificationCenter {
   // Registers `callback` for notifications called `name` (empty: any name)
   // from `sender` (null: any sender). The callback runs only while `observer`
   // is alive; the observer is kept alive for the duration of each call.
-  void addObserver(std::weak_ptr<void> observer, const NSNotificationName& name,
-                   const void* sender, Callback callback);
+  void addObserver(std::weak_ptr<void> observer, const NSNotificationName& name, const void* sender, Callback callback);
 
   // Convenience: the callback receives the observer itself.
   template <class T>
-  void addObserver(const std::shared_ptr<T>& observer, const NSNotificationName& name,
-                   const void* sender, std::function<void(T&, const NSNotification&)> callback) {
+  void addObserver(const std::shared_ptr<T>& observer, const NSNotificationName& name, const void* sender,
+                   std::function<void(T&, const NSNotification&)> callback) {
     std::weak_ptr<T> weak = observer;
-    addObserver(std::weak_ptr<void>(observer), name, sender,
-                [weak, cb = std::move(callback)](const NSNotification& n) {
-                  if (auto strong = weak.lock()) cb(*strong, n);
-                });
+    addObserver(std::weak_ptr<void>(observer), name, sender, [weak, cb = std::move(callback)](const NSNotification& n) {
+      if (auto strong = weak.lock()) cb(*strong, n);
+    });
   }
 
   // Removes every registration of `observer` (the object's address).
@@ -88,8 +85,7 @@ class NSNotificationCenter {
   // Calls every matching living observer, in registration order, before
   // returning. Observers added during a post are not called by that post.
   void postNotification(const NSNotification& notification);
-  void postNotificationName(const NSNotificationName& name, const void* sender,
-                            NSNotificationUserInfo userInfo = {});
+  void postNotificationName(const NSNotificationName& name, const void* sender, NSNotificationUserInfo userInfo = {});
 
   // Registrations currently held (dead ones are dropped on each post).
   std::size_t observerCount() const { return entries_.size(); }

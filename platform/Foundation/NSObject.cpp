@@ -1,8 +1,8 @@
 #include "platform/Foundation/NSObject.h"
 
+#include <cxxabi.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 
 namespace pw {
 

@@ -68,16 +68,14 @@ class KeyValue {
   KeyValue(NSString v) : v_(std::move(v)) {}
   KeyValue(const char16_t* v) : v_(NSString(v)) {}
   template <class T>
-    requires std::is_base_of_v<NSObject, T>
-  KeyValue(Ref<T> object) {
+  requires std::is_base_of_v<NSObject, T> KeyValue(Ref<T> object) {
     if (object) v_ = Ref<NSObject>(std::move(object));
   }
   // Any other value type (CGPoint, CGSize, CGRect, UIColor, UIFont, ...).
   template <class T>
-    requires(!std::is_arithmetic_v<std::decay_t<T>> && !std::is_same_v<std::decay_t<T>, KeyValue> &&
-             !std::is_same_v<std::decay_t<T>, NSString> && !std::is_pointer_v<std::decay_t<T>> &&
-             !std::is_same_v<std::decay_t<T>, std::nullptr_t>)
-  static KeyValue of(T&& value) {
+  requires(!std::is_arithmetic_v<std::decay_t<T>> && !std::is_same_v<std::decay_t<T>, KeyValue> &&
+           !std::is_same_v<std::decay_t<T>, NSString> && !std::is_pointer_v<std::decay_t<T>> &&
+           !std::is_same_v<std::decay_t<T>, std::nullptr_t>) static KeyValue of(T&& value) {
     KeyValue k;
     k.v_ = std::forward<T>(value);
     return k;
@@ -89,9 +87,9 @@ class KeyValue {
   const T* get() const {
     return std::any_cast<T>(&v_);
   }
-  std::optional<double> number() const;    // double, integer or bool
+  std::optional<double> number() const;      // double, integer or bool
   std::optional<NSInteger> integer() const;  // integer, integral double or bool
-  std::optional<bool> boolean() const;     // bool or number (non-zero)
+  std::optional<bool> boolean() const;       // bool or number (non-zero)
   const NSString* string() const { return get<NSString>(); }
   Ref<NSObject> object() const;
   // The stored value's type (typeid(void) for nil).
@@ -126,7 +124,7 @@ struct KeyInfo {
   std::string key;
   // False when the value has the wrong type.
   std::function<bool(NSObject& owner, const KeyValue& value)> set;  // may be empty (read-only)
-  std::function<KeyValue(NSObject& owner)> get;                      // may be empty (write-only)
+  std::function<KeyValue(NSObject& owner)> get;                     // may be empty (write-only)
 };
 
 struct ClassInfo {
@@ -134,7 +132,7 @@ struct ClassInfo {
   std::string superName;  // empty for NSObject
   std::type_index type = typeid(void);
   bool hasType = false;
-  std::function<Ref<NSObject>()> factory;          // empty for abstract classes
+  std::function<Ref<NSObject>()> factory;           // empty for abstract classes
   std::function<bool(const NSObject&)> isInstance;  // dynamic_cast test
   std::map<std::string, OutletInfo> outlets;
   std::map<std::string, ActionInfo> actions;
@@ -231,8 +229,7 @@ class ClassBuilder {
   // Key paths: a setter (void setX(T) / void setX(const T&)) and an optional
   // getter, or free functions on the object.
   template <class V>
-  ClassBuilder& keyPath(std::string key, std::function<void(Cls&, const V&)> set,
-                        std::function<V(Cls&)> get = {});
+  ClassBuilder& keyPath(std::string key, std::function<void(Cls&, const V&)> set, std::function<V(Cls&)> get = {});
   // Like keyPath, for an optional value: nil clears.
   template <class V>
   ClassBuilder& optionalKeyPath(std::string key, std::function<void(Cls&, const std::optional<V>&)> set,
@@ -380,17 +377,17 @@ T* IBStrongOutlet<T>::checked() const {
 
 // PW_REGISTER_CLASS(Cls, Base, builder) { builder.outlet(...); ... }
 // At namespace scope in one .cpp file. Cls and Base are plain class names.
-#define PW_REGISTER_CLASS(Cls, Base, builder)                                                    \
-  static void PW_CONCAT(pw_describe_, Cls)(::pw::ClassBuilder<Cls> & builder);                   \
-  [[maybe_unused]] static const bool PW_CONCAT(pw_registered_, Cls) =                          \
-      ::pw::registerClass<Cls, Base>(#Cls, #Base, &PW_CONCAT(pw_describe_, Cls));               \
+#define PW_REGISTER_CLASS(Cls, Base, builder)                                     \
+  static void PW_CONCAT(pw_describe_, Cls)(::pw::ClassBuilder<Cls> & builder);    \
+  [[maybe_unused]] static const bool PW_CONCAT(pw_registered_, Cls) =             \
+      ::pw::registerClass<Cls, Base>(#Cls, #Base, &PW_CONCAT(pw_describe_, Cls)); \
   static void PW_CONCAT(pw_describe_, Cls)([[maybe_unused]] ::pw::ClassBuilder<Cls> & builder)
 
 // PW_EXTEND_CLASS(Cls, builder) { builder.keyPath(...); }  (once per file and class)
-#define PW_EXTEND_CLASS(Cls, builder)                                                            \
-  static void PW_CONCAT(pw_extend_, Cls)(::pw::ClassBuilder<Cls> & builder);                     \
-  [[maybe_unused]] static const bool PW_CONCAT(pw_extended_, Cls) =                            \
-      ::pw::extendClass<Cls>(#Cls, &PW_CONCAT(pw_extend_, Cls));                                \
+#define PW_EXTEND_CLASS(Cls, builder)                                        \
+  static void PW_CONCAT(pw_extend_, Cls)(::pw::ClassBuilder<Cls> & builder); \
+  [[maybe_unused]] static const bool PW_CONCAT(pw_extended_, Cls) =          \
+      ::pw::extendClass<Cls>(#Cls, &PW_CONCAT(pw_extend_, Cls));             \
   static void PW_CONCAT(pw_extend_, Cls)([[maybe_unused]] ::pw::ClassBuilder<Cls> & builder)
 
 // ---- template implementation ------------------------------------------------------

@@ -18,8 +18,8 @@
 #include "platform/Foundation/NSString.h"
 
 enum NSRegularExpressionOptions : NSUInteger {
-    NSRegularExpressionNone = 0,
-    NSRegularExpressionCaseInsensitive = 1u << 0,
+  NSRegularExpressionNone = 0,
+  NSRegularExpressionCaseInsensitive = 1u << 0,
 };
 
 // Code 2048 of the Cocoa domain: a pattern that does not compile. Its userInfo
@@ -38,57 +38,56 @@ inline constexpr NSInteger kRegularExpressionEngineError = 3;     // any other e
 // One match: range(0) is the whole match, range(i) the i-th capture group
 // ({NSNotFound, 0} for a group that took no part).
 class NSTextCheckingResult {
-public:
-    // ranges[0] is the whole match; an empty list stands for no match at all.
-    explicit NSTextCheckingResult(std::vector<NSRange> ranges) : ranges_(std::move(ranges)) {}
-    NSRange range() const { return rangeAtIndex(0); }
-    NSUInteger numberOfRanges() const { return ranges_.size(); }
-    NSRange rangeAtIndex(NSUInteger index) const {
-        return index < ranges_.size() ? ranges_[index] : NSRange{NSNotFound, 0};
-    }
+ public:
+  // ranges[0] is the whole match; an empty list stands for no match at all.
+  explicit NSTextCheckingResult(std::vector<NSRange> ranges) : ranges_(std::move(ranges)) {}
+  NSRange range() const { return rangeAtIndex(0); }
+  NSUInteger numberOfRanges() const { return ranges_.size(); }
+  NSRange rangeAtIndex(NSUInteger index) const {
+    return index < ranges_.size() ? ranges_[index] : NSRange{NSNotFound, 0};
+  }
 
-private:
-    std::vector<NSRange> ranges_;
+ private:
+  std::vector<NSRange> ranges_;
 };
 
 class NSRegularExpression {
-public:
-    // nullopt when the pattern does not compile; *error (when given) then holds
-    // the Cocoa formatting error (code 2048) with the pattern as NSInvalidValue.
-    static std::optional<NSRegularExpression> regularExpressionWithPattern(
-        const NSString& pattern, NSRegularExpressionOptions options = NSRegularExpressionNone,
-        NSError* error = nullptr);
+ public:
+  // nullopt when the pattern does not compile; *error (when given) then holds
+  // the Cocoa formatting error (code 2048) with the pattern as NSInvalidValue.
+  static std::optional<NSRegularExpression> regularExpressionWithPattern(
+      const NSString& pattern, NSRegularExpressionOptions options = NSRegularExpressionNone, NSError* error = nullptr);
 
-    const NSString& pattern() const { return pattern_; }
-    NSRegularExpressionOptions options() const { return options_; }
-    NSUInteger numberOfCaptureGroups() const;
+  const NSString& pattern() const { return pattern_; }
+  NSRegularExpressionOptions options() const { return options_; }
+  NSUInteger numberOfCaptureGroups() const;
 
-    using MatchBlock = std::function<void(const NSTextCheckingResult& match, bool* stop)>;
+  using MatchBlock = std::function<void(const NSTextCheckingResult& match, bool* stop)>;
 
-    // Calls `block` for each match inside `range` of `text`, left to right; the
-    // block may set *stop to end early. The range is clipped to the text. An
-    // empty match is followed by a search from the next code point, so patterns
-    // that match empty ranges always end. Returns false (and fills *error) when
-    // matching was cut off; the matches found before that have been delivered.
-    // The range's edges behave as the text's ends: ^ and $ match there, and
-    // nothing outside the range is looked at.
-    bool enumerateMatchesInString(const NSString& text, NSRange range, const MatchBlock& block,
-                                  NSError* error = nullptr) const;
+  // Calls `block` for each match inside `range` of `text`, left to right; the
+  // block may set *stop to end early. The range is clipped to the text. An
+  // empty match is followed by a search from the next code point, so patterns
+  // that match empty ranges always end. Returns false (and fills *error) when
+  // matching was cut off; the matches found before that have been delivered.
+  // The range's edges behave as the text's ends: ^ and $ match there, and
+  // nothing outside the range is looked at.
+  bool enumerateMatchesInString(const NSString& text, NSRange range, const MatchBlock& block,
+                                NSError* error = nullptr) const;
 
-    // Every match, in order; on a cut-off, the ones found before it.
-    std::vector<NSTextCheckingResult> matchesInString(const NSString& text, NSRange range,
-                                                      NSError* error = nullptr) const;
+  // Every match, in order; on a cut-off, the ones found before it.
+  std::vector<NSTextCheckingResult> matchesInString(const NSString& text, NSRange range,
+                                                    NSError* error = nullptr) const;
 
-    // The step budget of one match operation, in ICU's time-limit units (about
-    // ten thousand engine steps each).
-    static constexpr std::int32_t kMatchStepBudget = 5000;
+  // The step budget of one match operation, in ICU's time-limit units (about
+  // ten thousand engine steps each).
+  static constexpr std::int32_t kMatchStepBudget = 5000;
 
-private:
-    struct Compiled;
-    NSRegularExpression(NSString pattern, NSRegularExpressionOptions options, std::shared_ptr<const Compiled> compiled)
-        : pattern_(std::move(pattern)), options_(options), compiled_(std::move(compiled)) {}
+ private:
+  struct Compiled;
+  NSRegularExpression(NSString pattern, NSRegularExpressionOptions options, std::shared_ptr<const Compiled> compiled)
+      : pattern_(std::move(pattern)), options_(options), compiled_(std::move(compiled)) {}
 
-    NSString pattern_;
-    NSRegularExpressionOptions options_;
-    std::shared_ptr<const Compiled> compiled_;
+  NSString pattern_;
+  NSRegularExpressionOptions options_;
+  std::shared_ptr<const Compiled> compiled_;
 };

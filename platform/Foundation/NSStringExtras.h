@@ -44,8 +44,7 @@ std::vector<NSString> componentsSeparatedBy(std::u16string_view text, std::u16st
 // Replaces every occurrence of `target`, found left to right without overlap,
 // by `replacement`; the inserted text is not searched again. Unit-by-unit
 // comparison, case-sensitive. An empty target changes nothing.
-NSString replacingOccurrences(std::u16string_view text, std::u16string_view target,
-                              std::u16string_view replacement);
+NSString replacingOccurrences(std::u16string_view text, std::u16string_view target, std::u16string_view replacement);
 
 // A whole decimal integer: an optional '+' or '-' then one or more ASCII
 // digits, nothing else (no blanks), within the 64-bit signed range. nullopt

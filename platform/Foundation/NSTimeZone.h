@@ -10,23 +10,23 @@
 #include "platform/Foundation/NSDate.h"
 
 class NSTimeZone {
-public:
-    // nullopt when the name is not a zone ICU knows.
-    static std::optional<NSTimeZone> timeZoneWithName(const std::string& name);
-    // A fixed offset east of UTC, named "GMT+0100" and the like ("GMT" for 0).
-    static NSTimeZone timeZoneForSecondsFromGMT(int seconds);
-    static NSTimeZone UTC();
-    // The device's zone at the moment of the call.
-    static NSTimeZone localTimeZone();
+ public:
+  // nullopt when the name is not a zone ICU knows.
+  static std::optional<NSTimeZone> timeZoneWithName(const std::string& name);
+  // A fixed offset east of UTC, named "GMT+0100" and the like ("GMT" for 0).
+  static NSTimeZone timeZoneForSecondsFromGMT(int seconds);
+  static NSTimeZone UTC();
+  // The device's zone at the moment of the call.
+  static NSTimeZone localTimeZone();
 
-    const std::string& name() const { return name_; }
-    int secondsFromGMTForDate(const NSDate& date) const;
+  const std::string& name() const { return name_; }
+  int secondsFromGMTForDate(const NSDate& date) const;
 
-    friend bool operator==(const NSTimeZone&, const NSTimeZone&) = default;
+  friend bool operator==(const NSTimeZone&, const NSTimeZone&) = default;
 
-private:
-    explicit NSTimeZone(std::string name) : name_(std::move(name)) {}
-    std::string name_;
+ private:
+  explicit NSTimeZone(std::string name) : name_(std::move(name)) {}
+  std::string name_;
 };
 
 namespace pw {

@@ -97,8 +97,7 @@ std::optional<Value> fromPlist(plist_t node, int depth) {
       std::free(it);
       return Value(std::move(d));
     }
-    default:
-      return std::nullopt;  // dates and the like: not kept by this app
+    default: return std::nullopt;  // dates and the like: not kept by this app
   }
 }
 
@@ -159,8 +158,8 @@ NSUserDefaults::NSUserDefaults() {
   auto data = pw::dataWithContentsOfURL(NSURL::fileURLWithPath(preferencesFilePath(), false), kMaxPreferencesFileBytes);
   if (!data || data->length() == 0) return;
   plist_t root = nullptr;
-  plist_from_memory(reinterpret_cast<const char*>(data->bytes().data()),
-                    static_cast<std::uint32_t>(data->length()), &root);
+  plist_from_memory(reinterpret_cast<const char*>(data->bytes().data()), static_cast<std::uint32_t>(data->length()),
+                    &root);
   if (!root) return;  // an unreadable file counts as no preferences
   if (plist_get_node_type(root) == PLIST_DICT)
     if (auto v = fromPlist(root, 0))

@@ -50,46 +50,46 @@ constexpr int kBreakValues = U_GCB_ZWJ + 1;  // Grapheme_Cluster_Break values, t
 // Extended_Pictographic, role. Only the combinations Unicode has (checked for
 // every code point by the tests) are given a class.
 struct Char {
-    int gcb;
-    bool pict;
-    int role;
+  int gcb;
+  bool pict;
+  int role;
 };
 
 constexpr bool exists(Char c) {
-    switch (c.role) {
+  switch (c.role) {
     case kNoRole: return c.gcb != U_GCB_ZWJ && (!c.pict || c.gcb == U_GCB_OTHER);  // the joiner is in $ExtCccZwj
     case kLinkingConsonant: return c.gcb == U_GCB_OTHER && !c.pict;
     case kVirama: return c.gcb == U_GCB_EXTEND && !c.pict;
     case kExtCccZwj: return (c.gcb == U_GCB_EXTEND || c.gcb == U_GCB_ZWJ) && !c.pict;
-    }
-    return false;
+  }
+  return false;
 }
 
 struct Raw {
-    std::uint8_t kind, emoji, conjunct;
+  std::uint8_t kind, emoji, conjunct;
 };
 
 constexpr bool clusterBegins(Raw s, Char c) {
-    const int gcb = c.gcb;
-    if (s.kind == kSot) return true;
-    if (s.kind == kCR && gcb == U_GCB_LF) return false;
-    if (s.kind == kCR || s.kind == kControl) return true;
-    if (gcb == U_GCB_CONTROL || gcb == U_GCB_CR || gcb == U_GCB_LF) return true;
-    if (s.kind == kL && (gcb == U_GCB_L || gcb == U_GCB_V || gcb == U_GCB_LV || gcb == U_GCB_LVT)) return false;
-    if (s.kind == kV && (gcb == U_GCB_V || gcb == U_GCB_T)) return false;
-    if (s.kind == kT && gcb == U_GCB_T) return false;
-    if (gcb == U_GCB_EXTEND || gcb == U_GCB_ZWJ) return false;
-    if (gcb == U_GCB_SPACING_MARK) return false;
-    if (s.kind == kPrepend) return false;
-    if (s.conjunct == kLinked && c.role == kLinkingConsonant) return false;
-    if (s.emoji == kPictZWJ && c.pict) return false;
-    if (s.kind == kRIOdd && gcb == U_GCB_REGIONAL_INDICATOR) return false;
-    return true;
+  const int gcb = c.gcb;
+  if (s.kind == kSot) return true;
+  if (s.kind == kCR && gcb == U_GCB_LF) return false;
+  if (s.kind == kCR || s.kind == kControl) return true;
+  if (gcb == U_GCB_CONTROL || gcb == U_GCB_CR || gcb == U_GCB_LF) return true;
+  if (s.kind == kL && (gcb == U_GCB_L || gcb == U_GCB_V || gcb == U_GCB_LV || gcb == U_GCB_LVT)) return false;
+  if (s.kind == kV && (gcb == U_GCB_V || gcb == U_GCB_T)) return false;
+  if (s.kind == kT && gcb == U_GCB_T) return false;
+  if (gcb == U_GCB_EXTEND || gcb == U_GCB_ZWJ) return false;
+  if (gcb == U_GCB_SPACING_MARK) return false;
+  if (s.kind == kPrepend) return false;
+  if (s.conjunct == kLinked && c.role == kLinkingConsonant) return false;
+  if (s.emoji == kPictZWJ && c.pict) return false;
+  if (s.kind == kRIOdd && gcb == U_GCB_REGIONAL_INDICATOR) return false;
+  return true;
 }
 
 constexpr Raw after(Raw s, Char c) {
-    Raw n{kOther, kNoEmoji, kNoConjunct};
-    switch (c.gcb) {
+  Raw n{kOther, kNoEmoji, kNoConjunct};
+  switch (c.gcb) {
     case U_GCB_CR: n.kind = kCR; break;
     case U_GCB_LF:
     case U_GCB_CONTROL: n.kind = kControl; break;
@@ -101,14 +101,20 @@ constexpr Raw after(Raw s, Char c) {
     case U_GCB_PREPEND: n.kind = kPrepend; break;
     case U_GCB_REGIONAL_INDICATOR: n.kind = s.kind == kRIOdd ? kOther : kRIOdd; break;
     default: break;
-    }
-    if (c.pict) n.emoji = kPict;
-    else if (c.gcb == U_GCB_EXTEND && s.emoji == kPict) n.emoji = kPict;
-    else if (c.gcb == U_GCB_ZWJ && s.emoji == kPict) n.emoji = kPictZWJ;
-    if (c.role == kLinkingConsonant) n.conjunct = kConsonant;
-    else if (c.role == kVirama && s.conjunct != kNoConjunct) n.conjunct = kLinked;
-    else if (c.role == kExtCccZwj) n.conjunct = s.conjunct;
-    return n;
+  }
+  if (c.pict)
+    n.emoji = kPict;
+  else if (c.gcb == U_GCB_EXTEND && s.emoji == kPict)
+    n.emoji = kPict;
+  else if (c.gcb == U_GCB_ZWJ && s.emoji == kPict)
+    n.emoji = kPictZWJ;
+  if (c.role == kLinkingConsonant)
+    n.conjunct = kConsonant;
+  else if (c.role == kVirama && s.conjunct != kNoConjunct)
+    n.conjunct = kLinked;
+  else if (c.role == kExtCccZwj)
+    n.conjunct = s.conjunct;
+  return n;
 }
 
 // The classes (dense numbers for the combinations that exist), the states
@@ -116,46 +122,46 @@ constexpr Raw after(Raw s, Char c) {
 // transition table: next state, with 0x80 set when a cluster begins before
 // the character.
 struct Machine {
-    int classes = 0;
-    int states = 0;
-    std::int8_t classOf[kBreakValues][2][kRoleCount]{};
-    Char classChar[64]{};
-    std::uint8_t table[kGraphemeStates][64]{};
+  int classes = 0;
+  int states = 0;
+  std::int8_t classOf[kBreakValues][2][kRoleCount]{};
+  Char classChar[64]{};
+  std::uint8_t table[kGraphemeStates][64]{};
 
-    constexpr Machine() {
-        for (int gcb = 0; gcb < kBreakValues; ++gcb) {
-            for (int pict = 0; pict < 2; ++pict) {
-                for (int role = 0; role < kRoleCount; ++role) {
-                    const Char c{gcb, pict != 0, role};
-                    classOf[gcb][pict][role] = -1;
-                    if (exists(c) && classes < 64) {
-                        classChar[classes] = c;
-                        classOf[gcb][pict][role] = static_cast<std::int8_t>(classes++);
-                    }
-                }
-            }
+  constexpr Machine() {
+    for (int gcb = 0; gcb < kBreakValues; ++gcb) {
+      for (int pict = 0; pict < 2; ++pict) {
+        for (int role = 0; role < kRoleCount; ++role) {
+          const Char c{gcb, pict != 0, role};
+          classOf[gcb][pict][role] = -1;
+          if (exists(c) && classes < 64) {
+            classChar[classes] = c;
+            classOf[gcb][pict][role] = static_cast<std::int8_t>(classes++);
+          }
         }
-        constexpr int kRawCount = kKindCount * kEmojiCount * kConjunctCount;
-        int index[kRawCount];
-        for (int& i : index) i = -1;
-        Raw raw[kRawCount]{};
-        auto number = [&](Raw r) {
-            const int key = (r.kind * kEmojiCount + r.emoji) * kConjunctCount + r.conjunct;
-            if (index[key] < 0) {
-                raw[states] = r;
-                index[key] = states++;
-            }
-            return index[key];
-        };
-        number(Raw{kSot, kNoEmoji, kNoConjunct});
-        for (int s = 0; s < states && s < kGraphemeStates; ++s) {
-            for (int k = 0; k < classes; ++k) {
-                const int next = number(after(raw[s], classChar[k]));
-                if (next >= kGraphemeStates) continue;  // caught by the static_assert below
-                table[s][k] = static_cast<std::uint8_t>(next | (clusterBegins(raw[s], classChar[k]) ? 0x80 : 0));
-            }
-        }
+      }
     }
+    constexpr int kRawCount = kKindCount * kEmojiCount * kConjunctCount;
+    int index[kRawCount];
+    for (int& i : index) i = -1;
+    Raw raw[kRawCount]{};
+    auto number = [&](Raw r) {
+      const int key = (r.kind * kEmojiCount + r.emoji) * kConjunctCount + r.conjunct;
+      if (index[key] < 0) {
+        raw[states] = r;
+        index[key] = states++;
+      }
+      return index[key];
+    };
+    number(Raw{kSot, kNoEmoji, kNoConjunct});
+    for (int s = 0; s < states && s < kGraphemeStates; ++s) {
+      for (int k = 0; k < classes; ++k) {
+        const int next = number(after(raw[s], classChar[k]));
+        if (next >= kGraphemeStates) continue;  // caught by the static_assert below
+        table[s][k] = static_cast<std::uint8_t>(next | (clusterBegins(raw[s], classChar[k]) ? 0x80 : 0));
+      }
+    }
+  }
 };
 
 constexpr Machine kMachine;
@@ -171,54 +177,54 @@ static_assert(kMachine.table[kPlainState][kPlainClass] == (kPlainState | 0x80));
 // ---- characters ------------------------------------------------------------------
 
 struct CloseSet {
-    void operator()(USet* s) const { uset_close(s); }
+  void operator()(USet* s) const { uset_close(s); }
 };
 
 // ICU's own sets for the conjunct rule, from its rule source.
 struct ConjunctSets {
-    std::unique_ptr<USet, CloseSet> virama, consonant, extCccZwj;
-    ConjunctSets()
-        : virama(open(u"[\\p{Gujr}\\p{sc=Telu}\\p{sc=Mlym}\\p{sc=Orya}\\p{sc=Beng}\\p{sc=Deva}&"
-                      u"\\p{Indic_Syllabic_Category=Virama}]")),
-          consonant(open(u"[\\p{Gujr}\\p{sc=Telu}\\p{sc=Mlym}\\p{sc=Orya}\\p{sc=Beng}\\p{sc=Deva}&"
-                         u"\\p{Indic_Syllabic_Category=Consonant}]")),
-          extCccZwj(open(u"[[\\p{gcb=Extend}-\\p{ccc=0}]\\p{gcb=ZWJ}]")) {}
-    static USet* open(const char16_t* pattern) {
-        UErrorCode status = U_ZERO_ERROR;
-        USet* s = uset_openPattern(reinterpret_cast<const UChar*>(pattern), -1, &status);
-        if (U_FAILURE(status)) {
-            if (s) uset_close(s);
-            s = uset_openEmpty();
-        }
-        uset_freeze(s);
-        return s;
+  std::unique_ptr<USet, CloseSet> virama, consonant, extCccZwj;
+  ConjunctSets()
+      : virama(open(u"[\\p{Gujr}\\p{sc=Telu}\\p{sc=Mlym}\\p{sc=Orya}\\p{sc=Beng}\\p{sc=Deva}&"
+                    u"\\p{Indic_Syllabic_Category=Virama}]")),
+        consonant(open(u"[\\p{Gujr}\\p{sc=Telu}\\p{sc=Mlym}\\p{sc=Orya}\\p{sc=Beng}\\p{sc=Deva}&"
+                       u"\\p{Indic_Syllabic_Category=Consonant}]")),
+        extCccZwj(open(u"[[\\p{gcb=Extend}-\\p{ccc=0}]\\p{gcb=ZWJ}]")) {}
+  static USet* open(const char16_t* pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    USet* s = uset_openPattern(reinterpret_cast<const UChar*>(pattern), -1, &status);
+    if (U_FAILURE(status)) {
+      if (s) uset_close(s);
+      s = uset_openEmpty();
     }
+    uset_freeze(s);
+    return s;
+  }
 };
 
 const ConjunctSets& conjunctSets() {
-    static const ConjunctSets sets;
-    return sets;
+  static const ConjunctSets sets;
+  return sets;
 }
 
 // The class for the properties, or -1 when the combination is not modelled.
 int classFor(int gcb, bool pict, int role) {
-    if (gcb < 0 || gcb >= kBreakValues) gcb = U_GCB_OTHER;
-    return kMachine.classOf[gcb][pict ? 1 : 0][role];
+  if (gcb < 0 || gcb >= kBreakValues) gcb = U_GCB_OTHER;
+  return kMachine.classOf[gcb][pict ? 1 : 0][role];
 }
 
 int roleOf(UChar32 c) {
-    const ConjunctSets& sets = conjunctSets();
-    return uset_contains(sets.virama.get(), c)      ? kVirama
-           : uset_contains(sets.consonant.get(), c) ? kLinkingConsonant
-           : uset_contains(sets.extCccZwj.get(), c) ? kExtCccZwj
-                                                    : kNoRole;
+  const ConjunctSets& sets = conjunctSets();
+  return uset_contains(sets.virama.get(), c)      ? kVirama
+         : uset_contains(sets.consonant.get(), c) ? kLinkingConsonant
+         : uset_contains(sets.extCccZwj.get(), c) ? kExtCccZwj
+                                                  : kNoRole;
 }
 
 // The class of a code point (a lone surrogate is one to the rules), or -1
 // when its properties are a combination the machine does not model.
 int icuClass(UChar32 c) {
-    return classFor(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK),
-                    u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) != 0, roleOf(c));
+  return classFor(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK),
+                  u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) != 0, roleOf(c));
 }
 
 constexpr std::uint8_t kBlank = 0x80;      // in the whitespace set (BMP table only)
@@ -229,64 +235,65 @@ constexpr std::uint8_t kSurrogate = 0x40;  // a surrogate unit (BMP table only)
 // is not.) The conjunct roles come from the sets' ranges, the rest from
 // ICU's property lookups.
 std::unique_ptr<std::uint8_t[]> planeTable(UChar32 first) {
-    auto role = std::make_unique<std::uint8_t[]>(0x10000);  // kNoRole
-    auto mark = [&](const USet* set, Role r) {
-        for (int32_t i = 0, n = uset_getItemCount(set); i < n; ++i) {
-            UChar32 start = 0, end = 0;
-            UErrorCode status = U_ZERO_ERROR;
-            if (uset_getItem(set, i, &start, &end, nullptr, 0, &status) != 0) continue;  // a string, not a range
-            for (UChar32 c = std::max(start, first); c <= std::min(end, first + 0xFFFF); ++c)
-                role[static_cast<std::size_t>(c - first)] = r;
-        }
-    };
-    const ConjunctSets& sets = conjunctSets();
-    mark(sets.extCccZwj.get(), kExtCccZwj);  // then the sets that take precedence over it
-    mark(sets.consonant.get(), kLinkingConsonant);
-    mark(sets.virama.get(), kVirama);
-
-    auto t = std::make_unique<std::uint8_t[]>(0x10000);
-    const NSCharacterSet& blanks = NSCharacterSet::whitespaceCharacterSet();
-    for (UChar32 c = first; c < first + 0x10000; ++c) {
-        const int cls = classFor(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK),
-                                 u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) != 0,
-                                 role[static_cast<std::size_t>(c - first)]);
-        t[static_cast<std::size_t>(c - first)] = static_cast<std::uint8_t>(
-            (cls < 0 ? kPlainClass : cls) |
-            (blanks.longCharacterIsMember(static_cast<char32_t>(c)) ? kBlank : 0) |
-            (U_IS_SURROGATE(c) ? kSurrogate : 0));
+  auto role = std::make_unique<std::uint8_t[]>(0x10000);  // kNoRole
+  auto mark = [&](const USet* set, Role r) {
+    for (int32_t i = 0, n = uset_getItemCount(set); i < n; ++i) {
+      UChar32 start = 0, end = 0;
+      UErrorCode status = U_ZERO_ERROR;
+      if (uset_getItem(set, i, &start, &end, nullptr, 0, &status) != 0) continue;  // a string, not a range
+      for (UChar32 c = std::max(start, first); c <= std::min(end, first + 0xFFFF); ++c)
+        role[static_cast<std::size_t>(c - first)] = r;
     }
-    return t;
+  };
+  const ConjunctSets& sets = conjunctSets();
+  mark(sets.extCccZwj.get(), kExtCccZwj);  // then the sets that take precedence over it
+  mark(sets.consonant.get(), kLinkingConsonant);
+  mark(sets.virama.get(), kVirama);
+
+  auto t = std::make_unique<std::uint8_t[]>(0x10000);
+  const NSCharacterSet& blanks = NSCharacterSet::whitespaceCharacterSet();
+  for (UChar32 c = first; c < first + 0x10000; ++c) {
+    const int cls =
+        classFor(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK),
+                 u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC) != 0, role[static_cast<std::size_t>(c - first)]);
+    t[static_cast<std::size_t>(c - first)] = static_cast<std::uint8_t>(
+        (cls < 0 ? kPlainClass : cls) | (blanks.longCharacterIsMember(static_cast<char32_t>(c)) ? kBlank : 0) |
+        (U_IS_SURROGATE(c) ? kSurrogate : 0));
+  }
+  return t;
 }
 
 const std::uint8_t* bmpTable() {
-    static const std::unique_ptr<std::uint8_t[]> table = planeTable(0);
-    return table.get();
+  static const std::unique_ptr<std::uint8_t[]> table = planeTable(0);
+  return table.get();
 }
 
 // Plane 1 holds the emoji, the regional indicators and many scripts' marks:
 // a table too, made when first needed. The other planes are looked up.
 int supplementaryClass(char32_t c) {
-    if (c < 0x20000) {
-        static const std::unique_ptr<std::uint8_t[]> plane1 = planeTable(0x10000);
-        return plane1[c - 0x10000] & 0x3F;
-    }
-    const int cls = icuClass(static_cast<UChar32>(c));
-    return cls < 0 ? kPlainClass : cls;
+  if (c < 0x20000) {
+    static const std::unique_ptr<std::uint8_t[]> plane1 = planeTable(0x10000);
+    return plane1[c - 0x10000] & 0x3F;
+  }
+  const int cls = icuClass(static_cast<UChar32>(c));
+  return cls < 0 ? kPlainClass : cls;
 }
 
-int classOfCodePoint(char32_t c, const std::uint8_t* bmp) { return c < 0x10000 ? (bmp[c] & 0x3F) : supplementaryClass(c); }
+int classOfCodePoint(char32_t c, const std::uint8_t* bmp) {
+  return c < 0x10000 ? (bmp[c] & 0x3F) : supplementaryClass(c);
+}
 
 // The class of the code point at text[i] (a pair when both halves lie before
 // `end`), advancing i past it.
 int classAt(std::u16string_view text, std::size_t& i, std::size_t end, const std::uint8_t* bmp) {
-    const char16_t u = text[i];
-    if (U16_IS_LEAD(u) && i + 1 < end && U16_IS_TRAIL(text[i + 1])) {
-        const char16_t trail = text[i + 1];
-        i += 2;
-        return supplementaryClass(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(u, trail)));
-    }
-    ++i;
-    return bmp[u] & 0x3F;
+  const char16_t u = text[i];
+  if (U16_IS_LEAD(u) && i + 1 < end && U16_IS_TRAIL(text[i + 1])) {
+    const char16_t trail = text[i + 1];
+    i += 2;
+    return supplementaryClass(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(u, trail)));
+  }
+  ++i;
+  return bmp[u] & 0x3F;
 }
 
 static_assert(kGraphemeStates <= 32, "a state must fit in five bits");
@@ -296,12 +303,12 @@ NSInteger countFrom(const TextSummary& s, std::size_t e) { return s.graphemeBase
 
 void setTable(TextSummary& s, const std::array<std::uint8_t, kGraphemeStates>& exits,
               const std::array<NSInteger, kGraphemeStates>& counts) {
-    s.graphemeBase = counts[0];
-    for (std::size_t e = 0; e < kGraphemeStates; ++e) {
-        const NSInteger d = counts[e] - counts[0];
-        assert(d >= -2 && d <= 2);
-        s.grapheme[e] = static_cast<std::uint8_t>(exits[e] | ((d + 2) << 5));
-    }
+  s.graphemeBase = counts[0];
+  for (std::size_t e = 0; e < kGraphemeStates; ++e) {
+    const NSInteger d = counts[e] - counts[0];
+    assert(d >= -2 && d <= 2);
+    s.grapheme[e] = static_cast<std::uint8_t>(exits[e] | ((d + 2) << 5));
+  }
 }
 
 }  // namespace
@@ -309,131 +316,131 @@ void setTable(TextSummary& s, const std::array<std::uint8_t, kGraphemeStates>& e
 bool modelsCharacter(char32_t c) { return c <= 0x10FFFF && icuClass(static_cast<UChar32>(c)) >= 0; }
 
 TextSummary summarize(std::u16string_view text) {
-    TextSummary s;
-    if (text.empty()) {
-        std::array<std::uint8_t, kGraphemeStates> same;
-        for (std::size_t e = 0; e < kGraphemeStates; ++e) same[e] = static_cast<std::uint8_t>(e);
-        setTable(s, same, {});
-        return s;
-    }
-    const std::uint8_t* bmp = bmpTable();
-
-    // A word begins at each unit other than a space that follows a space (or
-    // the start); a loop the compiler can vectorise.
-    const char16_t* t = text.data();
-    const std::size_t n = text.size();
-    NSInteger words = t[0] != u' ' ? 1 : 0;
-    char16_t bits = t[0];
-    for (std::size_t k = 1; k < n; ++k) {
-        words += (t[k] != u' ') & (t[k - 1] == u' ');
-        bits = static_cast<char16_t>(bits | t[k]);
-    }
-    s.ascii = bits < 0x80;
-    bool content = false;
-    for (std::size_t k = 0; k < n && !content; ++k) content = !(bmp[t[k]] & kBlank);
-    s.words = words;
-    s.startsInWord = text.front() != u' ';
-    s.endsInWord = text.back() != u' ';
-    s.nonWhitespace = content;
-
-    std::size_t i = 0, end = text.size();
-    if (U16_IS_TRAIL(text[0])) s.headTrail = text[0], i = 1;
-    if (end > i && U16_IS_LEAD(text[end - 1])) s.tailLead = text[end - 1], --end;
-
-    // Every entry state at once until they agree (after a character or two in
-    // practice), then one.
-    std::array<std::uint8_t, kGraphemeStates> state;
-    std::array<NSInteger, kGraphemeStates> counts{};
-    for (int e = 0; e < kGraphemeStates; ++e) state[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e);
-    bool agreed = false;
-    while (i < end && !agreed) {
-        const int cls = classAt(text, i, end, bmp);
-        agreed = true;
-        for (std::size_t e = 0; e < kGraphemeStates; ++e) {
-            const std::uint8_t v = kMachine.table[state[e]][cls];
-            counts[e] += v >> 7;
-            state[e] = v & 0x7F;
-            agreed = agreed && state[e] == state[0];
-        }
-    }
-    if (agreed) {
-        std::uint8_t st = state[0];
-        NSInteger begun = 0;
-        while (i < end) {
-            // Most text is plain characters after a plain one: each begins a
-            // cluster and the state stays.
-            if (st == kPlainState) {
-                const std::size_t from = i;
-                while (i < end && (bmp[t[i]] & (0x3F | kSurrogate)) == kPlainClass) ++i;
-                begun += static_cast<NSInteger>(i - from);
-                if (i == end) break;
-            }
-            const std::uint8_t v = kMachine.table[st][classAt(text, i, end, bmp)];
-            begun += v >> 7;
-            st = v & 0x7F;
-        }
-        for (std::size_t e = 0; e < kGraphemeStates; ++e) {
-            state[e] = st;
-            counts[e] += begun;
-        }
-    }
-    setTable(s, state, counts);
+  TextSummary s;
+  if (text.empty()) {
+    std::array<std::uint8_t, kGraphemeStates> same;
+    for (std::size_t e = 0; e < kGraphemeStates; ++e) same[e] = static_cast<std::uint8_t>(e);
+    setTable(s, same, {});
     return s;
+  }
+  const std::uint8_t* bmp = bmpTable();
+
+  // A word begins at each unit other than a space that follows a space (or
+  // the start); a loop the compiler can vectorise.
+  const char16_t* t = text.data();
+  const std::size_t n = text.size();
+  NSInteger words = t[0] != u' ' ? 1 : 0;
+  char16_t bits = t[0];
+  for (std::size_t k = 1; k < n; ++k) {
+    words += (t[k] != u' ') & (t[k - 1] == u' ');
+    bits = static_cast<char16_t>(bits | t[k]);
+  }
+  s.ascii = bits < 0x80;
+  bool content = false;
+  for (std::size_t k = 0; k < n && !content; ++k) content = !(bmp[t[k]] & kBlank);
+  s.words = words;
+  s.startsInWord = text.front() != u' ';
+  s.endsInWord = text.back() != u' ';
+  s.nonWhitespace = content;
+
+  std::size_t i = 0, end = text.size();
+  if (U16_IS_TRAIL(text[0])) s.headTrail = text[0], i = 1;
+  if (end > i && U16_IS_LEAD(text[end - 1])) s.tailLead = text[end - 1], --end;
+
+  // Every entry state at once until they agree (after a character or two in
+  // practice), then one.
+  std::array<std::uint8_t, kGraphemeStates> state;
+  std::array<NSInteger, kGraphemeStates> counts{};
+  for (int e = 0; e < kGraphemeStates; ++e) state[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(e);
+  bool agreed = false;
+  while (i < end && !agreed) {
+    const int cls = classAt(text, i, end, bmp);
+    agreed = true;
+    for (std::size_t e = 0; e < kGraphemeStates; ++e) {
+      const std::uint8_t v = kMachine.table[state[e]][cls];
+      counts[e] += v >> 7;
+      state[e] = v & 0x7F;
+      agreed = agreed && state[e] == state[0];
+    }
+  }
+  if (agreed) {
+    std::uint8_t st = state[0];
+    NSInteger begun = 0;
+    while (i < end) {
+      // Most text is plain characters after a plain one: each begins a
+      // cluster and the state stays.
+      if (st == kPlainState) {
+        const std::size_t from = i;
+        while (i < end && (bmp[t[i]] & (0x3F | kSurrogate)) == kPlainClass) ++i;
+        begun += static_cast<NSInteger>(i - from);
+        if (i == end) break;
+      }
+      const std::uint8_t v = kMachine.table[st][classAt(text, i, end, bmp)];
+      begun += v >> 7;
+      st = v & 0x7F;
+    }
+    for (std::size_t e = 0; e < kGraphemeStates; ++e) {
+      state[e] = st;
+      counts[e] += begun;
+    }
+  }
+  setTable(s, state, counts);
+  return s;
 }
 
 TextSummary join(const TextSummary& left, const TextSummary& right) {
-    TextSummary s;
-    s.words = left.words + right.words - (left.endsInWord && right.startsInWord ? 1 : 0);
-    s.startsInWord = left.startsInWord;
-    s.endsInWord = right.endsInWord;
-    s.nonWhitespace = left.nonWhitespace || right.nonWhitespace;
-    s.ascii = left.ascii && right.ascii;
-    s.headTrail = left.headTrail;
-    s.tailLead = right.tailLead;
+  TextSummary s;
+  s.words = left.words + right.words - (left.endsInWord && right.startsInWord ? 1 : 0);
+  s.startsInWord = left.startsInWord;
+  s.endsInWord = right.endsInWord;
+  s.nonWhitespace = left.nonWhitespace || right.nonWhitespace;
+  s.ascii = left.ascii && right.ascii;
+  s.headTrail = left.headTrail;
+  s.tailLead = right.tailLead;
 
-    // The code point at the seam, when surrogates were kept aside there: the
-    // pair they make, or the lone one.
-    int seam = -1;
-    const std::uint8_t* bmp = bmpTable();
-    if (left.tailLead && right.headTrail) {
-        seam = classOfCodePoint(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(left.tailLead, right.headTrail)), bmp);
-    } else if (left.tailLead) {
-        seam = classOfCodePoint(left.tailLead, bmp);
-    } else if (right.headTrail) {
-        seam = classOfCodePoint(right.headTrail, bmp);
-    }
+  // The code point at the seam, when surrogates were kept aside there: the
+  // pair they make, or the lone one.
+  int seam = -1;
+  const std::uint8_t* bmp = bmpTable();
+  if (left.tailLead && right.headTrail) {
+    seam = classOfCodePoint(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(left.tailLead, right.headTrail)), bmp);
+  } else if (left.tailLead) {
+    seam = classOfCodePoint(left.tailLead, bmp);
+  } else if (right.headTrail) {
+    seam = classOfCodePoint(right.headTrail, bmp);
+  }
 
-    std::array<std::uint8_t, kGraphemeStates> exits;
-    std::array<NSInteger, kGraphemeStates> counts;
-    for (std::size_t e = 0; e < kGraphemeStates; ++e) {
-        std::uint8_t st = exitOf(left, e);
-        NSInteger n = countFrom(left, e);
-        if (seam >= 0) {
-            const std::uint8_t v = kMachine.table[st][seam];
-            n += v >> 7;
-            st = v & 0x7F;
-        }
-        n += countFrom(right, st);
-        exits[e] = exitOf(right, st);
-        counts[e] = n;
+  std::array<std::uint8_t, kGraphemeStates> exits;
+  std::array<NSInteger, kGraphemeStates> counts;
+  for (std::size_t e = 0; e < kGraphemeStates; ++e) {
+    std::uint8_t st = exitOf(left, e);
+    NSInteger n = countFrom(left, e);
+    if (seam >= 0) {
+      const std::uint8_t v = kMachine.table[st][seam];
+      n += v >> 7;
+      st = v & 0x7F;
     }
-    setTable(s, exits, counts);
-    return s;
+    n += countFrom(right, st);
+    exits[e] = exitOf(right, st);
+    counts[e] = n;
+  }
+  setTable(s, exits, counts);
+  return s;
 }
 
 NSInteger graphemeCount(const TextSummary& s) {
-    const std::uint8_t* bmp = bmpTable();
-    std::uint8_t st = 0;
-    NSInteger n = 0;
-    if (s.headTrail) {
-        const std::uint8_t v = kMachine.table[st][classOfCodePoint(s.headTrail, bmp)];
-        n += v >> 7;
-        st = v & 0x7F;
-    }
-    n += countFrom(s, st);
-    st = exitOf(s, st);
-    if (s.tailLead) n += kMachine.table[st][classOfCodePoint(s.tailLead, bmp)] >> 7;
-    return n;
+  const std::uint8_t* bmp = bmpTable();
+  std::uint8_t st = 0;
+  NSInteger n = 0;
+  if (s.headTrail) {
+    const std::uint8_t v = kMachine.table[st][classOfCodePoint(s.headTrail, bmp)];
+    n += v >> 7;
+    st = v & 0x7F;
+  }
+  n += countFrom(s, st);
+  st = exitOf(s, st);
+  if (s.tailLead) n += kMachine.table[st][classOfCodePoint(s.tailLead, bmp)] >> 7;
+  return n;
 }
 
 }  // namespace pw::text

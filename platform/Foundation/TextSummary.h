@@ -38,23 +38,23 @@ namespace pw::text {
 inline constexpr int kGraphemeStates = 13;
 
 struct TextSummary {
-    NSInteger words = 0;
-    // Clusters that begin in the core (the text without the surrogates kept
-    // aside) when it is entered in state 0, the start of a text.
-    NSInteger graphemeBase = 0;
-    // For each entry state, in one byte: the state after the core (low five
-    // bits) and the number of clusters begun in it minus graphemeBase, plus
-    // 2 (high three bits; the difference is always within -2..2: entry
-    // states only differ until a character that decides alike).
-    std::array<std::uint8_t, kGraphemeStates> grapheme{};
-    char16_t headTrail = 0;  // a trail surrogate at the start (0: none)
-    char16_t tailLead = 0;   // a lead surrogate at the end (0: none)
-    bool startsInWord = false;
-    bool endsInWord = false;
-    bool nonWhitespace = false;
-    bool ascii = true;  // every unit below 0x80
+  NSInteger words = 0;
+  // Clusters that begin in the core (the text without the surrogates kept
+  // aside) when it is entered in state 0, the start of a text.
+  NSInteger graphemeBase = 0;
+  // For each entry state, in one byte: the state after the core (low five
+  // bits) and the number of clusters begun in it minus graphemeBase, plus
+  // 2 (high three bits; the difference is always within -2..2: entry
+  // states only differ until a character that decides alike).
+  std::array<std::uint8_t, kGraphemeStates> grapheme{};
+  char16_t headTrail = 0;  // a trail surrogate at the start (0: none)
+  char16_t tailLead = 0;   // a lead surrogate at the end (0: none)
+  bool startsInWord = false;
+  bool endsInWord = false;
+  bool nonWhitespace = false;
+  bool ascii = true;  // every unit below 0x80
 
-    friend bool operator==(const TextSummary&, const TextSummary&) = default;
+  friend bool operator==(const TextSummary&, const TextSummary&) = default;
 };
 
 // The summary of a non-empty text.

@@ -33,15 +33,12 @@ bool blocks(ProgressOverlayMaskType m) { return m != ProgressOverlayMaskType::no
 
 std::optional<UIColor> dimming(ProgressOverlayMaskType m) {
   switch (m) {
-    case ProgressOverlayMaskType::black:
-      return UIColor::blackColor().colorWithAlphaComponent(0.5);
+    case ProgressOverlayMaskType::black: return UIColor::blackColor().colorWithAlphaComponent(0.5);
     case ProgressOverlayMaskType::gradient:
       // A radial gradient on the device; here its mean darkness.
       return UIColor::blackColor().colorWithAlphaComponent(0.4);
-    case ProgressOverlayMaskType::custom:
-      return UIColor::blackColor().colorWithAlphaComponent(0.2);
-    default:
-      return UIColor::clearColor();
+    case ProgressOverlayMaskType::custom: return UIColor::blackColor().colorWithAlphaComponent(0.2);
+    default: return UIColor::clearColor();
   }
 }
 

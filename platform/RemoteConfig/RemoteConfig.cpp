@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
+#include "platform/Settings/ServiceSettings.h"
 
 namespace {
 

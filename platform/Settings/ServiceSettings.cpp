@@ -222,22 +222,19 @@ const std::vector<Key>& keys() {
   using Banner = S::AdBannerOutcome;
   using Interstitial = S::AdInterstitialOutcome;
   static const std::vector<Key> table = {
-      choice<SpeechBackend>("speech.backend",
-                            "auto: espeak-ng on the real clock when installed, silent on the virtual clock",
-                            &S::speechBackend,
-                            {{"auto", SpeechBackend::Auto}, {"espeak", SpeechBackend::Espeak},
-                             {"silent", SpeechBackend::Silent}}),
-      choice<SpeechOutput>("speech.output", "where espeak-ng speaks to: the sound device, or a WAV file in tmp/",
-                           &S::speechOutput,
-                           {{"auto", SpeechOutput::Auto}, {"device", SpeechOutput::Device},
-                            {"file", SpeechOutput::File}}),
-      {"speech.voice", "an espeak-ng voice name (letters, digits, -, _, +)",
-       "the voice of utterances that name none", applyVoice,
-       [](const S& s) -> std::optional<std::string> { return s.speechVoice; }},
-      number("speech.words_per_minute", "the speaking speed at the default utterance rate",
-             &S::speechWordsPerMinute, 1, 1000),
-      {"print.paper", "letter, a4 or WIDTHxHEIGHT in points (72 to 14400)", "the page size of print jobs",
-       applyPaper, printPaper},
+      choice<SpeechBackend>(
+          "speech.backend", "auto: espeak-ng on the real clock when installed, silent on the virtual clock",
+          &S::speechBackend,
+          {{"auto", SpeechBackend::Auto}, {"espeak", SpeechBackend::Espeak}, {"silent", SpeechBackend::Silent}}),
+      choice<SpeechOutput>(
+          "speech.output", "where espeak-ng speaks to: the sound device, or a WAV file in tmp/", &S::speechOutput,
+          {{"auto", SpeechOutput::Auto}, {"device", SpeechOutput::Device}, {"file", SpeechOutput::File}}),
+      {"speech.voice", "an espeak-ng voice name (letters, digits, -, _, +)", "the voice of utterances that name none",
+       applyVoice, [](const S& s) -> std::optional<std::string> { return s.speechVoice; }},
+      number("speech.words_per_minute", "the speaking speed at the default utterance rate", &S::speechWordsPerMinute, 1,
+             1000),
+      {"print.paper", "letter, a4 or WIDTHxHEIGHT in points (72 to 14400)", "the page size of print jobs", applyPaper,
+       printPaper},
       number("print.margin", "the margin around the printed text", &S::printMargin, 0, 288, "points"),
       {"url.openable_schemes", "URL schemes separated by commas; empty: none",
        "the schemes the application can open (unset: its own list)", applySchemes, printSchemes},
@@ -257,10 +254,9 @@ const std::vector<Key>& keys() {
       adUnitID("ads.interstitial_unit_id", "the app's interstitial ad unit identifier", &S::adsInterstitialUnitID),
       choice<Banner>("ads.banner", "what a banner request gets", &S::adsBanner,
                      {{"fill", Banner::Fill}, {"fail", Banner::Fail}}),
-      choice<Interstitial>("ads.interstitial", "what an interstitial request gets", &S::adsInterstitial,
-                           {{"fill", Interstitial::Fill},
-                            {"fail", Interstitial::Fail},
-                            {"fail_present", Interstitial::FailPresent}}),
+      choice<Interstitial>(
+          "ads.interstitial", "what an interstitial request gets", &S::adsInterstitial,
+          {{"fill", Interstitial::Fill}, {"fail", Interstitial::Fail}, {"fail_present", Interstitial::FailPresent}}),
       number("ads.load_seconds", "how long an advertisement request takes on the clock", &S::adsLoadSeconds, 0, 60,
              "seconds"),
       {"appstore.app_page_url", "an http, https or itms-apps address without query or fragment",
@@ -374,8 +370,7 @@ std::string describeSettings() {
   const ServiceSettings defaults;
   std::string out;
   for (const Key& k : keys()) {
-    out += "  " + std::string(k.name) + " = " + k.values + "  (default: " + k.print(defaults).value_or("unset") +
-           ")\n";
+    out += "  " + std::string(k.name) + " = " + k.values + "  (default: " + k.print(defaults).value_or("unset") + ")\n";
     out += "      " + std::string(k.help) + "\n";
   }
   return out;

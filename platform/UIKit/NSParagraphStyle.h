@@ -9,8 +9,12 @@
 enum class NSTextAlignment : NSInteger { left = 0, center = 1, right = 2, justified = 3, natural = 4 };
 enum class NSWritingDirection : NSInteger { natural = -1, leftToRight = 0, rightToLeft = 1 };
 enum class NSLineBreakMode : NSInteger {
-  byWordWrapping = 0, byCharWrapping = 1, byClipping = 2,
-  byTruncatingHead = 3, byTruncatingTail = 4, byTruncatingMiddle = 5,
+  byWordWrapping = 0,
+  byCharWrapping = 1,
+  byClipping = 2,
+  byTruncatingHead = 3,
+  byTruncatingTail = 4,
+  byTruncatingMiddle = 5,
 };
 
 struct NSParagraphStyle {

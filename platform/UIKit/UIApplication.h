@@ -49,61 +49,61 @@ using UIApplicationLaunchOptions = std::map<std::string, NSString>;
 // The application delegate protocol; every method is optional.
 class UIApplicationDelegate {
  public:
-    virtual ~UIApplicationDelegate() = default;
-    virtual bool application_didFinishLaunchingWithOptions_(UIApplication* /*application*/,
-                                                            const UIApplicationLaunchOptions& /*options*/) {
-        return true;
-    }
-    virtual void applicationDidBecomeActive_(UIApplication* /*application*/) {}
-    virtual void applicationWillResignActive_(UIApplication* /*application*/) {}
-    virtual void applicationDidEnterBackground_(UIApplication* /*application*/) {}
-    virtual void applicationWillEnterForeground_(UIApplication* /*application*/) {}
-    // The default: the manifest's "Default Configuration".
-    virtual Ref<UISceneConfiguration> application_configurationForConnectingSceneSession_options_(
-        UIApplication* application, UISceneSession* session, UISceneConnectionOptions* options);
-    virtual void application_didDiscardSceneSessions_(UIApplication* /*application*/,
-                                                      const std::vector<Ref<UISceneSession>>& /*sessions*/) {}
+  virtual ~UIApplicationDelegate() = default;
+  virtual bool application_didFinishLaunchingWithOptions_(UIApplication* /*application*/,
+                                                          const UIApplicationLaunchOptions& /*options*/) {
+    return true;
+  }
+  virtual void applicationDidBecomeActive_(UIApplication* /*application*/) {}
+  virtual void applicationWillResignActive_(UIApplication* /*application*/) {}
+  virtual void applicationDidEnterBackground_(UIApplication* /*application*/) {}
+  virtual void applicationWillEnterForeground_(UIApplication* /*application*/) {}
+  // The default: the manifest's "Default Configuration".
+  virtual Ref<UISceneConfiguration> application_configurationForConnectingSceneSession_options_(
+      UIApplication* application, UISceneSession* session, UISceneConnectionOptions* options);
+  virtual void application_didDiscardSceneSessions_(UIApplication* /*application*/,
+                                                    const std::vector<Ref<UISceneSession>>& /*sessions*/) {}
 
-    // The window on the path without scenes; the platform fills it.
-    Ref<UIWindow> window;
+  // The window on the path without scenes; the platform fills it.
+  Ref<UIWindow> window;
 };
 
 class UIApplication : public UIResponder {
  public:
-    // Null before launch.
-    static Ref<UIApplication> sharedApplication();
+  // Null before launch.
+  static Ref<UIApplication> sharedApplication();
 
-    Ref<UIApplicationDelegate> delegate() const { return delegate_; }
-    UIApplicationState applicationState() const { return state_; }
+  Ref<UIApplicationDelegate> delegate() const { return delegate_; }
+  UIApplicationState applicationState() const { return state_; }
 
-    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
-    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
+  bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+  void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
 
-    // True when some app on the device handles the URL's scheme
-    // (pw::Application::setOpenableSchemes).
-    bool canOpenURL(const NSURL& url) const;
-    // openURL:options:completionHandler: — the URL is recorded
-    // (openedURLs()); the completion gets whether it could be opened.
-    void openURL(const NSURL& url, std::function<void(bool)> completion = {});
-    const std::vector<NSURL>& openedURLs() const { return openedURLs_; }
+  // True when some app on the device handles the URL's scheme
+  // (pw::Application::setOpenableSchemes).
+  bool canOpenURL(const NSURL& url) const;
+  // openURL:options:completionHandler: — the URL is recorded
+  // (openedURLs()); the completion gets whether it could be opened.
+  void openURL(const NSURL& url, std::function<void(bool)> completion = {});
+  const std::vector<NSURL>& openedURLs() const { return openedURLs_; }
 
-    // The connected scenes (one window scene on OS 13+, none before).
-    std::vector<Ref<UIScene>> connectedScenes() const;
-    std::vector<Ref<UISceneSession>> openSessions() const { return sessions_; }
-    // The key window of the app.
-    Ref<UIWindow> keyWindow() const;
-    std::vector<Ref<UIWindow>> windows() const;
+  // The connected scenes (one window scene on OS 13+, none before).
+  std::vector<Ref<UIScene>> connectedScenes() const;
+  std::vector<Ref<UISceneSession>> openSessions() const { return sessions_; }
+  // The key window of the app.
+  Ref<UIWindow> keyWindow() const;
+  std::vector<Ref<UIWindow>> windows() const;
 
  private:
-    friend struct pw_ApplicationAccess;
-    Ref<UIApplicationDelegate> delegate_;
-    Ref<NSObject> delegateObject_;
-    UIApplicationState state_ = UIApplicationState::inactive;
-    bool idleTimerDisabled_ = false;
-    std::vector<NSURL> openedURLs_;
-    std::vector<Ref<UISceneSession>> sessions_;
-    std::vector<Ref<UIScene>> scenes_;
-    Ref<UIWindow> window_;  // the path without scenes
+  friend struct pw_ApplicationAccess;
+  Ref<UIApplicationDelegate> delegate_;
+  Ref<NSObject> delegateObject_;
+  UIApplicationState state_ = UIApplicationState::inactive;
+  bool idleTimerDisabled_ = false;
+  std::vector<NSURL> openedURLs_;
+  std::vector<Ref<UISceneSession>> sessions_;
+  std::vector<Ref<UIScene>> scenes_;
+  Ref<UIWindow> window_;  // the path without scenes
 };
 
 // UIApplicationMain: hands the process to the system that runs the app, which
@@ -119,25 +119,25 @@ namespace pw {
 
 // What the app declares about itself (what an app's information file says).
 struct AppManifest {
-    struct SceneConfiguration {
-        std::string name;
-        std::string delegateClassName;
-        std::string storyboardName;
-    };
-    // The storyboard of the window on the path without scenes.
-    std::string mainStoryboardName = "Main";
-    std::vector<SceneConfiguration> sceneConfigurations{{"Default Configuration", "SceneDelegate", "Main"}};
-    // Where the storyboards named here are read from; empty: the resource
-    // directory (UIStoryboard::storyboardWithName).
-    std::string storyboardDirectory;
-    const SceneConfiguration* sceneConfiguration(const std::string& name) const;
+  struct SceneConfiguration {
+    std::string name;
+    std::string delegateClassName;
+    std::string storyboardName;
+  };
+  // The storyboard of the window on the path without scenes.
+  std::string mainStoryboardName = "Main";
+  std::vector<SceneConfiguration> sceneConfigurations{{"Default Configuration", "SceneDelegate", "Main"}};
+  // Where the storyboards named here are read from; empty: the resource
+  // directory (UIStoryboard::storyboardWithName).
+  std::string storyboardDirectory;
+  const SceneConfiguration* sceneConfiguration(const std::string& name) const;
 };
 
 namespace Application {
 
 struct LaunchResult {
-    bool ok = true;
-    std::string error;  // why the launch failed
+  bool ok = true;
+  std::string error;  // why the launch failed
 };
 
 // The manifest of the app to launch (set before launch).

@@ -2,9 +2,9 @@
 
 namespace {
 Ref<UIBarButtonItemGroup> systemGroup(std::initializer_list<const char16_t*> titles) {
-    std::vector<Ref<UIBarButtonItem>> items;
-    for (const char16_t* t : titles) items.push_back(std::make_shared<UIBarButtonItem>(NSString(t)));
-    return std::make_shared<UIBarButtonItemGroup>(std::move(items));
+  std::vector<Ref<UIBarButtonItem>> items;
+  for (const char16_t* t : titles) items.push_back(std::make_shared<UIBarButtonItem>(NSString(t)));
+  return std::make_shared<UIBarButtonItemGroup>(std::move(items));
 }
 }  // namespace
 

@@ -26,8 +26,10 @@ static auto lookup(const Map& m, UIControlState state) -> const typename Map::ma
 }
 
 void UIButton::setTitle(std::optional<NSString> title, UIControlState state) {
-  if (title) titles_[state] = std::move(*title);
-  else titles_.erase(state);
+  if (title)
+    titles_[state] = std::move(*title);
+  else
+    titles_.erase(state);
   refresh();
 }
 
@@ -37,8 +39,10 @@ std::optional<NSString> UIButton::titleForState(UIControlState state) const {
 }
 
 void UIButton::setTitleColor(std::optional<UIColor> color, UIControlState state) {
-  if (color) titleColors_[state] = std::move(*color);
-  else titleColors_.erase(state);
+  if (color)
+    titleColors_[state] = std::move(*color);
+  else
+    titleColors_.erase(state);
   refresh();
 }
 
@@ -48,8 +52,10 @@ std::optional<UIColor> UIButton::titleColorForState(UIControlState state) const 
 }
 
 void UIButton::setImage(Ref<UIImage> image, UIControlState state) {
-  if (image) images_[state] = std::move(image);
-  else images_.erase(state);
+  if (image)
+    images_[state] = std::move(image);
+  else
+    images_.erase(state);
   refresh();
 }
 
@@ -59,8 +65,10 @@ Ref<UIImage> UIButton::imageForState(UIControlState state) const {
 }
 
 void UIButton::setBackgroundImage(Ref<UIImage> image, UIControlState state) {
-  if (image) backgroundImages_[state] = std::move(image);
-  else backgroundImages_.erase(state);
+  if (image)
+    backgroundImages_[state] = std::move(image);
+  else
+    backgroundImages_.erase(state);
 }
 
 Ref<UIImage> UIButton::backgroundImageForState(UIControlState state) const {

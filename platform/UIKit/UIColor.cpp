@@ -110,9 +110,7 @@ UIColor UIColor::secondarySystemBackgroundColor() { return *colorWithSystemName(
 UIColor UIColor::separatorColor() { return *colorWithSystemName("separatorColor"); }
 UIColor UIColor::linkColor() { return *colorWithSystemName("linkColor"); }
 
-UIColor UIColor::colorWithAlphaComponent(double alpha) const {
-  return UIColor(space_, r_, g_, b_, alpha, nullptr);
-}
+UIColor UIColor::colorWithAlphaComponent(double alpha) const { return UIColor(space_, r_, g_, b_, alpha, nullptr); }
 
 bool UIColor::getRed(double* red, double* green, double* blue, double* alpha) const {
   if (red) *red = r_;
@@ -134,9 +132,12 @@ bool UIColor::getHue(double* hue, double* saturation, double* brightness, double
   double d = mx - mn;
   double h = 0;
   if (d > 0) {
-    if (mx == r_) h = std::fmod((g_ - b_) / d + 6.0, 6.0);
-    else if (mx == g_) h = (b_ - r_) / d + 2.0;
-    else h = (r_ - g_) / d + 4.0;
+    if (mx == r_)
+      h = std::fmod((g_ - b_) / d + 6.0, 6.0);
+    else if (mx == g_)
+      h = (b_ - r_) / d + 2.0;
+    else
+      h = (r_ - g_) / d + 4.0;
     h /= 6.0;
   }
   if (hue) *hue = h;
@@ -168,8 +169,7 @@ std::string UIColor::description() const {
     return "<UIDynamicSystemColor: " + std::string(buf) + "; name = " + *name_ + ">";
   }
   if (space_ == ColorSpace::gray) return "UIExtendedGrayColorSpace " + component(r_) + " " + component(a_);
-  return "UIExtendedSRGBColorSpace " + component(r_) + " " + component(g_) + " " + component(b_) + " " +
-         component(a_);
+  return "UIExtendedSRGBColorSpace " + component(r_) + " " + component(g_) + " " + component(b_) + " " + component(a_);
 }
 
 bool operator==(const UIColor& a, const UIColor& b) {

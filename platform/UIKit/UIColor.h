@@ -38,7 +38,7 @@ class UIColor {
   static UIColor yellowColor();
   static UIColor magentaColor();
   static UIColor orangeColor();
-  static UIColor purpleColor();     // RGB 0.5 0 0.5
+  static UIColor purpleColor();  // RGB 0.5 0 0.5
   static UIColor brownColor();
 
   // System colours (light-mode values, with a system name).

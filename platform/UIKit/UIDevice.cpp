@@ -1,8 +1,8 @@
 #include "platform/UIKit/UIDevice.h"
 
 Ref<UIDevice> UIDevice::currentDevice() {
-    static const Ref<UIDevice> device = std::make_shared<UIDevice>();
-    return device;
+  static const Ref<UIDevice> device = std::make_shared<UIDevice>();
+  return device;
 }
 
 UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const { return pw::currentDeviceProfile().idiom; }
@@ -10,7 +10,7 @@ UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const { return pw::currentDe
 NSString UIDevice::systemVersion() const { return pw::fromUTF8(pw::currentDeviceProfile().systemVersion); }
 
 NSString UIDevice::model() const {
-    return userInterfaceIdiom() == UIUserInterfaceIdiom::pad ? NSString(u"iPad") : NSString(u"iPhone");
+  return userInterfaceIdiom() == UIUserInterfaceIdiom::pad ? NSString(u"iPad") : NSString(u"iPhone");
 }
 
 namespace pw {

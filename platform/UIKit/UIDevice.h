@@ -6,13 +6,13 @@
 
 class UIDevice : public NSObject {
  public:
-    static Ref<UIDevice> currentDevice();
-    UIUserInterfaceIdiom userInterfaceIdiom() const;
-    // "17.0", "12.4"...
-    NSString systemVersion() const;
-    NSString systemName() const { return u"iOS"; }
-    // "iPhone" or "iPad".
-    NSString model() const;
+  static Ref<UIDevice> currentDevice();
+  UIUserInterfaceIdiom userInterfaceIdiom() const;
+  // "17.0", "12.4"...
+  NSString systemVersion() const;
+  NSString systemName() const { return u"iOS"; }
+  // "iPhone" or "iPad".
+  NSString model() const;
 };
 
 namespace pw {

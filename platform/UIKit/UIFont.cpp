@@ -107,17 +107,17 @@ std::unique_ptr<Catalogue> parseCatalogue(std::istream& in) {
     words >> name;
     UIFontDescriptorSymbolicTraits traits = 0;
     while (words >> word) {
-      if (word == "bold") traits |= UIFontDescriptorTraitBold;
-      else if (word == "italic") traits |= UIFontDescriptorTraitItalic;
+      if (word == "bold")
+        traits |= UIFontDescriptorTraitBold;
+      else if (word == "italic")
+        traits |= UIFontDescriptorTraitItalic;
     }
     cat->addFace(*family, pw::fromUTF8(name), traits, false);
   }
   return cat;
 }
 
-std::string defaultCataloguePath() {
-  return NSBundle::mainBundle().resourcePath() + "/fonts/catalogue.txt";
-}
+std::string defaultCataloguePath() { return NSBundle::mainBundle().resourcePath() + "/fonts/catalogue.txt"; }
 
 struct CatalogueStore {
   std::mutex mutex;
@@ -189,9 +189,7 @@ UIFont UIFont::fontWithDescriptor(const UIFontDescriptor& descriptor, CGFloat si
 
 UIFont UIFont::systemFontOfSize(CGFloat size) { return UIFont(systemFace(0), size); }
 UIFont UIFont::boldSystemFontOfSize(CGFloat size) { return UIFont(systemFace(UIFontDescriptorTraitBold), size); }
-UIFont UIFont::italicSystemFontOfSize(CGFloat size) {
-  return UIFont(systemFace(UIFontDescriptorTraitItalic), size);
-}
+UIFont UIFont::italicSystemFontOfSize(CGFloat size) { return UIFont(systemFace(UIFontDescriptorTraitItalic), size); }
 
 std::vector<NSString> UIFont::familyNames() {
   std::vector<NSString> names;

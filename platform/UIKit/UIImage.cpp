@@ -78,9 +78,12 @@ Ref<UIImage> UIImage::imageNamed(const NSString& name) {
     std::string key, value;
     if (!(words >> key)) continue;
     std::getline(words >> std::ws, value);
-    if (key == "width") image->size_.width = std::strtod(value.c_str(), nullptr);
-    else if (key == "height") image->size_.height = std::strtod(value.c_str(), nullptr);
-    else if (key == "file" && safeName(value)) image->filePath_ = dir + "/" + value;
+    if (key == "width")
+      image->size_.width = std::strtod(value.c_str(), nullptr);
+    else if (key == "height")
+      image->size_.height = std::strtod(value.c_str(), nullptr);
+    else if (key == "file" && safeName(value))
+      image->filePath_ = dir + "/" + value;
   }
   c.cache[name] = image;
   return image;
@@ -147,9 +150,7 @@ struct JpegErrors {
   bool endedEarly = false;
 };
 
-extern "C" void jpegFail(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->exit, 1);
-}
+extern "C" void jpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->exit, 1); }
 
 extern "C" void jpegMessage(j_common_ptr cinfo, int level) {
   // Warnings only; the one that matters is data that ended before the image.

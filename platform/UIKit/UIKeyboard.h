@@ -39,26 +39,26 @@ inline constexpr NSInteger kKeyboardAnimationCurve = 7;
 
 class Keyboard {
  public:
-    // Whether the keyboard is up.
-    static bool isVisible();
-    // The frame the keyboard has (shown) or would have (hidden) on the
-    // current device, in screen coordinates.
-    static CGRect shownFrame();
-    static CGRect hiddenFrame();
+  // Whether the keyboard is up.
+  static bool isVisible();
+  // The frame the keyboard has (shown) or would have (hidden) on the
+  // current device, in screen coordinates.
+  static CGRect shownFrame();
+  static CGRect hiddenFrame();
 
-    // Called by the first-responder tracking: a text input became first
-    // responder (posts the show sequence, also when the keyboard is already
-    // up, then with begin == end) or the last one resigned (posts the hide
-    // sequence at once when the keyboard was up).
-    static void inputBecameFirstResponder();
-    static void inputResigned();
+  // Called by the first-responder tracking: a text input became first
+  // responder (posts the show sequence, also when the keyboard is already
+  // up, then with begin == end) or the last one resigned (posts the hide
+  // sequence at once when the keyboard was up).
+  static void inputBecameFirstResponder();
+  static void inputResigned();
 
-    // Starts following the first responder (a window does it when it
-    // becomes key). Calling it again is harmless.
-    static void install();
-    // Puts the keyboard down without notifications and follows the first
-    // responder afresh (tests, a new launch).
-    static void reset();
+  // Starts following the first responder (a window does it when it
+  // becomes key). Calling it again is harmless.
+  static void install();
+  // Puts the keyboard down without notifications and follows the first
+  // responder afresh (tests, a new launch).
+  static void reset();
 };
 
 }  // namespace pw

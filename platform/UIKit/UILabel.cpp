@@ -27,8 +27,10 @@ void UILabel::setText(std::optional<NSString> text) {
 
 void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
   attributedText_ = std::move(text);
-  if (attributedText_) text_ = attributedText_->string();
-  else text_.reset();
+  if (attributedText_)
+    text_ = attributedText_->string();
+  else
+    text_.reset();
 }
 
 void UILabel::setFont(UIFont font) {

@@ -17,32 +17,32 @@
 
 class UINavigationController : public UIViewController {
  public:
-    UINavigationController() = default;
-    // initWithRootViewController:
-    static Ref<UINavigationController> withRootViewController(const Ref<UIViewController>& root);
+  UINavigationController() = default;
+  // initWithRootViewController:
+  static Ref<UINavigationController> withRootViewController(const Ref<UIViewController>& root);
 
-    const std::vector<Ref<UIViewController>>& viewControllers() const { return childViewControllers(); }
-    Ref<UIViewController> topViewController() const;
-    // The screen shown now (the top after the last transition).
-    Ref<UIViewController> visibleViewController() const;
+  const std::vector<Ref<UIViewController>>& viewControllers() const { return childViewControllers(); }
+  Ref<UIViewController> topViewController() const;
+  // The screen shown now (the top after the last transition).
+  Ref<UIViewController> visibleViewController() const;
 
-    void pushViewController(const Ref<UIViewController>& controller, bool animated);
-    // Replaces the whole stack; screens no longer on it are dropped.
-    void setViewControllers(const std::vector<Ref<UIViewController>>& controllers, bool animated);
+  void pushViewController(const Ref<UIViewController>& controller, bool animated);
+  // Replaces the whole stack; screens no longer on it are dropped.
+  void setViewControllers(const std::vector<Ref<UIViewController>>& controllers, bool animated);
 
-    bool isNavigationBarHidden() const { return true; }
+  bool isNavigationBarHidden() const { return true; }
 
-    // "rootViewController" and "viewControllers" build the stack.
-    void addStoryboardChild(const std::string& relationship, const Ref<NSObject>& child) override;
+  // "rootViewController" and "viewControllers" build the stack.
+  void addStoryboardChild(const std::string& relationship, const Ref<NSObject>& child) override;
 
  protected:
-    void prepareChildrenForAppearance() override;
+  void prepareChildrenForAppearance() override;
 
  private:
-    void scheduleTransition(bool animated);
-    void runTransition(bool animated);
-    void install(const Ref<UIViewController>& controller);
+  void scheduleTransition(bool animated);
+  void runTransition(bool animated);
+  void install(const Ref<UIViewController>& controller);
 
-    Ref<UIViewController> shown_;
-    bool transitionPending_ = false;
+  Ref<UIViewController> shown_;
+  bool transitionPending_ = false;
 };

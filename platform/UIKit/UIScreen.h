@@ -5,7 +5,7 @@
 
 class UIScreen : public NSObject {
  public:
-    static Ref<UIScreen> mainScreen();
-    // Origin (0, 0), the profile's size in points (portrait).
-    CGRect bounds() const;
+  static Ref<UIScreen> mainScreen();
+  // Origin (0, 0), the profile's size in points (portrait).
+  CGRect bounds() const;
 };

@@ -7,21 +7,21 @@
 
 class UIScrollView : public UIView {
  public:
-    UIScrollView();
-    explicit UIScrollView(CGRect frame);
+  UIScrollView();
+  explicit UIScrollView(CGRect frame);
 
-    CGPoint contentOffset() const { return contentOffset_; }
-    // A new offset asks for a layout (lists bring rows into view there).
-    void setContentOffset(CGPoint offset);
-    CGSize contentSize() const { return contentSize_; }
-    void setContentSize(CGSize size) { contentSize_ = size; }
-    bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+  CGPoint contentOffset() const { return contentOffset_; }
+  // A new offset asks for a layout (lists bring rows into view there).
+  void setContentOffset(CGPoint offset);
+  CGSize contentSize() const { return contentSize_; }
+  void setContentSize(CGSize size) { contentSize_ = size; }
+  bool isScrollEnabled() const { return scrollEnabled_; }
+  void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
 
  private:
-    CGPoint contentOffset_{};
-    CGSize contentSize_{};
-    bool scrollEnabled_ = true;
+  CGPoint contentOffset_{};
+  CGSize contentSize_{};
+  bool scrollEnabled_ = true;
 };
 
 namespace pw::UserInput {

@@ -51,14 +51,17 @@ void UIStackView::layoutSubviews() {
   const bool horizontal = axis_ == UILayoutConstraintAxis::horizontal;
   const CGSize size = bounds().size;
   const CGFloat length = horizontal ? size.width : size.height;
-  const CGFloat equal = (length - spacing_ * static_cast<CGFloat>(shown.size() - 1)) / static_cast<CGFloat>(shown.size());
+  const CGFloat equal =
+      (length - spacing_ * static_cast<CGFloat>(shown.size() - 1)) / static_cast<CGFloat>(shown.size());
   CGFloat pos = 0;
   for (auto& v : shown) {
     CGRect f = v->frame();
     CGFloat own = horizontal ? f.size.width : f.size.height;
     CGFloat along = distribution_ == UIStackViewDistribution::fillEqually ? equal : own;
-    if (horizontal) f = {{pos, 0}, {along, size.height}};
-    else f = {{0, pos}, {size.width, along}};
+    if (horizontal)
+      f = {{pos, 0}, {along, size.height}};
+    else
+      f = {{0, pos}, {size.width, along}};
     if (f != v->frame()) v->setFrame(f);
     pos += along + spacing_;
   }

@@ -28,8 +28,8 @@ extern const bool UIViewLinked, UIControlLinked, UIGestureRecognizerLinked, UILa
 
 namespace {
 [[maybe_unused]] const bool* const kLinked[] = {
-    &pw::linkage::UIViewLinked,   &pw::linkage::UIControlLinked,   &pw::linkage::UIGestureRecognizerLinked,
-    &pw::linkage::UILabelLinked,  &pw::linkage::UIButtonLinked,    &pw::linkage::UISliderLinked,
+    &pw::linkage::UIViewLinked,      &pw::linkage::UIControlLinked,   &pw::linkage::UIGestureRecognizerLinked,
+    &pw::linkage::UILabelLinked,     &pw::linkage::UIButtonLinked,    &pw::linkage::UISliderLinked,
     &pw::linkage::UIStackViewLinked, &pw::linkage::UITextFieldLinked, &pw::linkage::UIImageLinked,
 };
 }  // namespace
@@ -181,9 +181,10 @@ const std::map<std::string, std::map<std::string, NSInteger>>& enumNames() {
   static const std::map<std::string, std::map<std::string, NSInteger>> names = [] {
     std::map<std::string, std::map<std::string, NSInteger>> m;
     m["textAlignment"] = {{"left", 0}, {"center", 1}, {"right", 2}, {"justified", 3}, {"natural", 4}};
-    m["contentMode"] = {{"scaleToFill", 0}, {"scaleAspectFit", 1}, {"scaleAspectFill", 2}, {"redraw", 3},
-                        {"center", 4},      {"top", 5},            {"bottom", 6},          {"left", 7},
-                        {"right", 8},       {"topLeft", 9},        {"topRight", 10},       {"bottomLeft", 11},
+    m["contentMode"] = {{"scaleToFill", 0}, {"scaleAspectFit", 1}, {"scaleAspectFill", 2},
+                        {"redraw", 3},      {"center", 4},         {"top", 5},
+                        {"bottom", 6},      {"left", 7},           {"right", 8},
+                        {"topLeft", 9},     {"topRight", 10},      {"bottomLeft", 11},
                         {"bottomRight", 12}};
     m["axis"] = {{"horizontal", 0}, {"vertical", 1}};
     m["distribution"] = {{"fill", 0}, {"fillEqually", 1}};
@@ -240,11 +241,14 @@ std::optional<UIControlState> controlState(const std::string& s) {
 
 std::optional<UIColor> namedColor(const std::string& s) {
   static const std::pair<const char*, UIColor (*)()> names[] = {
-      {"black", &UIColor::blackColor},   {"darkGray", &UIColor::darkGrayColor}, {"gray", &UIColor::grayColor},
-      {"lightGray", &UIColor::lightGrayColor}, {"white", &UIColor::whiteColor}, {"clear", &UIColor::clearColor},
-      {"red", &UIColor::redColor},       {"green", &UIColor::greenColor},       {"blue", &UIColor::blueColor},
-      {"cyan", &UIColor::cyanColor},     {"yellow", &UIColor::yellowColor},     {"magenta", &UIColor::magentaColor},
-      {"orange", &UIColor::orangeColor}, {"purple", &UIColor::purpleColor},     {"brown", &UIColor::brownColor},
+      {"black", &UIColor::blackColor},   {"darkGray", &UIColor::darkGrayColor},
+      {"gray", &UIColor::grayColor},     {"lightGray", &UIColor::lightGrayColor},
+      {"white", &UIColor::whiteColor},   {"clear", &UIColor::clearColor},
+      {"red", &UIColor::redColor},       {"green", &UIColor::greenColor},
+      {"blue", &UIColor::blueColor},     {"cyan", &UIColor::cyanColor},
+      {"yellow", &UIColor::yellowColor}, {"magenta", &UIColor::magentaColor},
+      {"orange", &UIColor::orangeColor}, {"purple", &UIColor::purpleColor},
+      {"brown", &UIColor::brownColor},
   };
   for (auto& [n, f] : names)
     if (s == n) return f();
@@ -269,8 +273,10 @@ class Parser {
     }
     std::set<std::string> ids, identifiers;
     for (auto* s : doc_.scenes) {
-      if (s->id.empty()) problem("a scene has no id", s->line);
-      else if (!ids.insert(s->id).second) problem("two scenes have the id \"" + s->id + "\"", s->line);
+      if (s->id.empty())
+        problem("a scene has no id", s->line);
+      else if (!ids.insert(s->id).second)
+        problem("two scenes have the id \"" + s->id + "\"", s->line);
       if (!s->storyboardIdentifier.empty() && !identifiers.insert(toUTF8(s->storyboardIdentifier)).second)
         problem("two scenes have the identifier \"" + toUTF8(s->storyboardIdentifier) + "\"", s->line);
     }
@@ -306,8 +312,10 @@ class Parser {
       if (c->type != XML_ELEMENT_NODE) continue;
       std::string n = nameOf(c);
       if (n == "view") {
-        if (s.view) problem("scene \"" + s.id + "\" has two views", line(c));
-        else s.view = view(c, Node::Kind::view);
+        if (s.view)
+          problem("scene \"" + s.id + "\" has two views", line(c));
+        else
+          s.view = view(c, Node::Kind::view);
       } else if (n == "outlet") {
         s.outlets.push_back(outlet(c));
       } else if (n == "relationship") {
@@ -439,11 +447,26 @@ class Parser {
   // Shorthand attributes of a view element and the types of their values.
   bool shorthand(const std::string& name, xmlNode* x, Node& n) {
     static const std::map<std::string, std::string> types = {
-        {"tag", "number"},     {"alpha", "number"},   {"hidden", "bool"},        {"userInteractionEnabled", "bool"},
-        {"clipsToBounds", "bool"}, {"enabled", "bool"}, {"selected", "bool"},     {"text", "string"},
-        {"placeholder", "string"}, {"title", "string"}, {"numberOfLines", "number"}, {"image", "image"},
-        {"textAlignment", "enum"}, {"contentMode", "enum"}, {"axis", "enum"},     {"spacing", "number"},
-        {"distribution", "enum"}, {"minimumValue", "number"}, {"maximumValue", "number"}, {"value", "number"},
+        {"tag", "number"},
+        {"alpha", "number"},
+        {"hidden", "bool"},
+        {"userInteractionEnabled", "bool"},
+        {"clipsToBounds", "bool"},
+        {"enabled", "bool"},
+        {"selected", "bool"},
+        {"text", "string"},
+        {"placeholder", "string"},
+        {"title", "string"},
+        {"numberOfLines", "number"},
+        {"image", "image"},
+        {"textAlignment", "enum"},
+        {"contentMode", "enum"},
+        {"axis", "enum"},
+        {"spacing", "number"},
+        {"distribution", "enum"},
+        {"minimumValue", "number"},
+        {"maximumValue", "number"},
+        {"value", "number"},
     };
     auto t = types.find(name);
     if (t == types.end()) return false;
@@ -470,8 +493,10 @@ class Parser {
       if (an == "id" || an == "class") continue;
       if (an == "frame") {
         auto v = parseNumbers(attr(x, "frame"), 4);
-        if (!v) problem("a frame is \"x y width height\"", n.line);
-        else n.frame = CGRect{{(*v)[0], (*v)[1]}, {(*v)[2], (*v)[3]}};
+        if (!v)
+          problem("a frame is \"x y width height\"", n.line);
+        else
+          n.frame = CGRect{{(*v)[0], (*v)[1]}, {(*v)[2], (*v)[3]}};
       } else if (an == "autoresizing") {
         n.autoresizing = autoresizingMask(attr(x, "autoresizing"));
         if (!n.autoresizing) problem("\"" + attr(x, "autoresizing") + "\" is not an autoresizing mask", n.line);
@@ -481,7 +506,8 @@ class Parser {
         problem("unknown attribute \"" + an + "\" on <" + nameOf(x) + ">", n.line);
       }
     }
-    if (kind == Node::Kind::prototype && n.reuseIdentifier.empty()) problem("a prototype needs a reuseIdentifier", n.line);
+    if (kind == Node::Kind::prototype && n.reuseIdentifier.empty())
+      problem("a prototype needs a reuseIdentifier", n.line);
     std::vector<storyboard::Property> runtime;
     for (xmlNode* c = x->children; c; c = c->next) {
       if (c->type != XML_ELEMENT_NODE) continue;
@@ -552,9 +578,12 @@ class Parser {
       k.secondAttribute = sa.value_or(NSLayoutAttribute::notAnAttribute);
     }
     std::string rel = attr(c, "relation");
-    if (rel == "lessThanOrEqual") k.relation = NSLayoutRelation::lessThanOrEqual;
-    else if (rel == "greaterThanOrEqual") k.relation = NSLayoutRelation::greaterThanOrEqual;
-    else if (!rel.empty() && rel != "equal") problem("\"" + rel + "\" is not a relation", k.line);
+    if (rel == "lessThanOrEqual")
+      k.relation = NSLayoutRelation::lessThanOrEqual;
+    else if (rel == "greaterThanOrEqual")
+      k.relation = NSLayoutRelation::greaterThanOrEqual;
+    else if (!rel.empty() && rel != "equal")
+      problem("\"" + rel + "\" is not a relation", k.line);
     auto num = [&](const char* name, double fallback) {
       if (!hasAttr(c, name)) return fallback;
       auto d = parseNumber(attr(c, name));
@@ -571,8 +600,7 @@ class Parser {
   std::vector<std::string> problems_;
 };
 
-std::shared_ptr<const Document> parseDocument(const std::string& xmlText, const std::string& name,
-                                              std::string* error) {
+std::shared_ptr<const Document> parseDocument(const std::string& xmlText, const std::string& name, std::string* error) {
   // Storyboards are small; a bound keeps a broken file from eating memory.
   constexpr std::size_t kMaxSize = 16 * 1024 * 1024;
   if (xmlText.size() > kMaxSize) {
@@ -704,8 +732,10 @@ class Builder {
       }
       if (auto sub = buildView(child, false)) {
         // The children of a stack view are its arranged subviews.
-        if (auto stack = std::dynamic_pointer_cast<UIStackView>(view)) stack->addArrangedSubview(sub);
-        else view->addSubview(sub);
+        if (auto stack = std::dynamic_pointer_cast<UIStackView>(view))
+          stack->addArrangedSubview(sub);
+        else
+          view->addSubview(sub);
       }
     }
     return view;
@@ -739,8 +769,7 @@ class Builder {
       Ref<NSObject> dest = lookup(o.destination);
       if (!dest) {
         if (o.destination == ownerId_) continue;  // a prototype built without its screen
-        problem("outlet \"" + o.property + "\" points at \"" + o.destination + "\", which is not in this tree",
-                o.line);
+        problem("outlet \"" + o.property + "\" points at \"" + o.destination + "\", which is not in this tree", o.line);
         continue;
       }
       const std::string cls = source->className();
@@ -802,8 +831,10 @@ StoryboardProblemHandler setStoryboardProblemHandler(StoryboardProblemHandler ha
 }
 
 void reportStoryboardProblem(const std::string& problem) {
-  if (problemHandler()) problemHandler()(problem);
-  else consoleWrite("Storyboard: " + problem);
+  if (problemHandler())
+    problemHandler()(problem);
+  else
+    consoleWrite("Storyboard: " + problem);
 }
 
 ViewTemplate::ViewTemplate(std::shared_ptr<const storyboard::Document> document, const storyboard::Node* root,
@@ -964,14 +995,17 @@ class Checker {
 
   void tree(const Node& n, const std::map<std::string, std::string>& classes, const std::string& ownerId) {
     const auto& reg = pw::ClassRegistry::shared();
-    if (!reg.find(n.className)) problem("unknown class \"" + n.className + "\"", n.line);
-    else if (!reg.isSubclass(n.className, "UIView")) problem("\"" + n.className + "\" is not a view", n.line);
+    if (!reg.find(n.className))
+      problem("unknown class \"" + n.className + "\"", n.line);
+    else if (!reg.isSubclass(n.className, "UIView"))
+      problem("\"" + n.className + "\" is not a view", n.line);
     for (const auto& p : n.properties) {
       std::string first = p.key.substr(0, p.key.find('.'));
       if (!reg.findKey(n.className, first)) problem(n.className + " has no key \"" + first + "\"", p.line);
     }
     for (const auto& k : n.constraints) {
-      if ((!k.firstItem.empty() && !classes.count(k.firstItem)) || (!k.secondItem.empty() && !classes.count(k.secondItem)))
+      if ((!k.firstItem.empty() && !classes.count(k.firstItem)) ||
+          (!k.secondItem.empty() && !classes.count(k.secondItem)))
         problem("a constraint names a view that is not in this tree", k.line);
     }
     std::string where = n.kind == Node::Kind::prototype ? "prototype \"" + pw::toUTF8(n.reuseIdentifier) + "\""

@@ -39,8 +39,7 @@ void reportStoryboardProblem(const std::string& problem);
 // A view tree to build: a screen's view, or a cell prototype.
 class ViewTemplate {
  public:
-  ViewTemplate(std::shared_ptr<const storyboard::Document> document, const storyboard::Node* root,
-               std::string ownerId);
+  ViewTemplate(std::shared_ptr<const storyboard::Document> document, const storyboard::Node* root, std::string ownerId);
 
   // Builds a new tree and connects its outlets and actions; connections to
   // the owner's id go to `owner` (the screen; for a prototype, the screen

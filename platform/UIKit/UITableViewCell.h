@@ -9,33 +9,33 @@ enum class UITableViewCellSelectionStyle : NSInteger { none = 0, blue = 1, gray 
 
 class UITableViewCell : public UIView {
  public:
-    UITableViewCell() = default;
+  UITableViewCell() = default;
 
-    const NSString& reuseIdentifier() const { return reuseIdentifier_; }
-    void setReuseIdentifier(NSString identifier) { reuseIdentifier_ = std::move(identifier); }
+  const NSString& reuseIdentifier() const { return reuseIdentifier_; }
+  void setReuseIdentifier(NSString identifier) { reuseIdentifier_ = std::move(identifier); }
 
-    // Shown behind the content while the cell is selected (null: the
-    // system's grey highlight, unless the selection style is none). The
-    // screen's drawing fills the cell with its background colour.
-    const Ref<UIView>& selectedBackgroundView() const { return selectedBackgroundView_; }
-    void setSelectedBackgroundView(const Ref<UIView>& view) { selectedBackgroundView_ = view; }
-    const Ref<UIView>& backgroundView() const { return backgroundView_; }
-    void setBackgroundView(const Ref<UIView>& view) { backgroundView_ = view; }
-    UITableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
-    void setSelectionStyle(UITableViewCellSelectionStyle style) { selectionStyle_ = style; }
+  // Shown behind the content while the cell is selected (null: the
+  // system's grey highlight, unless the selection style is none). The
+  // screen's drawing fills the cell with its background colour.
+  const Ref<UIView>& selectedBackgroundView() const { return selectedBackgroundView_; }
+  void setSelectedBackgroundView(const Ref<UIView>& view) { selectedBackgroundView_ = view; }
+  const Ref<UIView>& backgroundView() const { return backgroundView_; }
+  void setBackgroundView(const Ref<UIView>& view) { backgroundView_ = view; }
+  UITableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+  void setSelectionStyle(UITableViewCellSelectionStyle style) { selectionStyle_ = style; }
 
-    bool isSelected() const { return selected_; }
-    virtual void setSelected(bool selected, bool animated);
-    // Called before the table hands the cell out again.
-    virtual void prepareForReuse() {}
+  bool isSelected() const { return selected_; }
+  virtual void setSelected(bool selected, bool animated);
+  // Called before the table hands the cell out again.
+  virtual void prepareForReuse() {}
 
-    // A user tap selects the cell's row.
-    bool userDidTap(CGPoint point) override;
+  // A user tap selects the cell's row.
+  bool userDidTap(CGPoint point) override;
 
  private:
-    NSString reuseIdentifier_;
-    Ref<UIView> selectedBackgroundView_;
-    Ref<UIView> backgroundView_;
-    UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyle::defaultStyle;
-    bool selected_ = false;
+  NSString reuseIdentifier_;
+  Ref<UIView> selectedBackgroundView_;
+  Ref<UIView> backgroundView_;
+  UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyle::defaultStyle;
+  bool selected_ = false;
 };

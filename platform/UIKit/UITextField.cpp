@@ -13,7 +13,7 @@ bool UITextFieldDelegate::textFieldShouldEndEditing_(UITextField*) { return true
 void UITextFieldDelegate::textFieldDidEndEditing_(UITextField*) {}
 bool UITextFieldDelegate::textFieldShouldReturn_(UITextField*) { return true; }
 bool UITextFieldDelegate::textField_shouldChangeCharactersInRange_replacementString_(UITextField*, NSRange,
-                                                                                   const NSString&) {
+                                                                                     const NSString&) {
   return true;
 }
 
@@ -36,14 +36,18 @@ void UITextField::setAttributedText(std::optional<NSAttributedString> text) {
 
 void UITextField::setPlaceholder(std::optional<NSString> placeholder) {
   placeholder_ = std::move(placeholder);
-  if (placeholder_) attributedPlaceholder_ = NSAttributedString(*placeholder_);
-  else attributedPlaceholder_.reset();
+  if (placeholder_)
+    attributedPlaceholder_ = NSAttributedString(*placeholder_);
+  else
+    attributedPlaceholder_.reset();
 }
 
 void UITextField::setAttributedPlaceholder(std::optional<NSAttributedString> placeholder) {
   attributedPlaceholder_ = std::move(placeholder);
-  if (attributedPlaceholder_) placeholder_ = attributedPlaceholder_->string();
-  else placeholder_.reset();
+  if (attributedPlaceholder_)
+    placeholder_ = attributedPlaceholder_->string();
+  else
+    placeholder_.reset();
 }
 
 bool UITextField::canBecomeFirstResponder() const { return isEnabled() && window() != nullptr; }

@@ -33,7 +33,7 @@ class UITextFieldDelegate {
   virtual bool textFieldShouldReturn_(UITextField* textField);
   // Asked before user typing changes the text; false refuses the change.
   virtual bool textField_shouldChangeCharactersInRange_replacementString_(UITextField* textField, NSRange range,
-                                                                        const NSString& string);
+                                                                          const NSString& string);
 };
 
 enum class UITextBorderStyle : NSInteger { none = 0, line, bezel, roundedRect };

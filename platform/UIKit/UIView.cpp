@@ -302,9 +302,7 @@ CGPoint UIView::center() const {
   return {frame_.origin.x + frame_.size.width / 2, frame_.origin.y + frame_.size.height / 2};
 }
 
-void UIView::setCenter(CGPoint c) {
-  frame_.origin = {c.x - frame_.size.width / 2, c.y - frame_.size.height / 2};
-}
+void UIView::setCenter(CGPoint c) { frame_.origin = {c.x - frame_.size.width / 2, c.y - frame_.size.height / 2}; }
 
 // Shares `delta` among the flexible parts in proportion to their lengths.
 static void distribute(CGFloat delta, bool flexA, CGFloat* a, bool flexB, CGFloat* b, bool flexC, CGFloat* c) {
@@ -449,10 +447,8 @@ bool horizontal(NSLayoutAttribute a) {
     case NSLayoutAttribute::leading:
     case NSLayoutAttribute::trailing:
     case NSLayoutAttribute::width:
-    case NSLayoutAttribute::centerX:
-      return true;
-    default:
-      return false;
+    case NSLayoutAttribute::centerX: return true;
+    default: return false;
   }
 }
 
@@ -460,25 +456,16 @@ bool horizontal(NSLayoutAttribute a) {
 CGFloat valueOf(CGRect r, NSLayoutAttribute a) {
   switch (a) {
     case NSLayoutAttribute::left:
-    case NSLayoutAttribute::leading:
-      return r.minX();
+    case NSLayoutAttribute::leading: return r.minX();
     case NSLayoutAttribute::right:
-    case NSLayoutAttribute::trailing:
-      return r.maxX();
-    case NSLayoutAttribute::top:
-      return r.minY();
-    case NSLayoutAttribute::bottom:
-      return r.maxY();
-    case NSLayoutAttribute::width:
-      return r.width();
-    case NSLayoutAttribute::height:
-      return r.height();
-    case NSLayoutAttribute::centerX:
-      return r.minX() + r.width() / 2;
-    case NSLayoutAttribute::centerY:
-      return r.minY() + r.height() / 2;
-    case NSLayoutAttribute::notAnAttribute:
-      return 0;
+    case NSLayoutAttribute::trailing: return r.maxX();
+    case NSLayoutAttribute::top: return r.minY();
+    case NSLayoutAttribute::bottom: return r.maxY();
+    case NSLayoutAttribute::width: return r.width();
+    case NSLayoutAttribute::height: return r.height();
+    case NSLayoutAttribute::centerX: return r.minX() + r.width() / 2;
+    case NSLayoutAttribute::centerY: return r.minY() + r.height() / 2;
+    case NSLayoutAttribute::notAnAttribute: return 0;
   }
   return 0;
 }
@@ -493,9 +480,12 @@ void solve(const AxisPins& a, CGFloat* origin, CGFloat* length) {
     *length = *a.maxEdge - *a.minEdge;
   } else if (a.size) {
     *length = *a.size;
-    if (a.minEdge) *origin = *a.minEdge;
-    else if (a.maxEdge) *origin = *a.maxEdge - *a.size;
-    else if (a.center) *origin = *a.center - *a.size / 2;
+    if (a.minEdge)
+      *origin = *a.minEdge;
+    else if (a.maxEdge)
+      *origin = *a.maxEdge - *a.size;
+    else if (a.center)
+      *origin = *a.center - *a.size / 2;
   } else if (a.minEdge) {
     // One edge alone moves that edge; the opposite one stays.
     *length = std::max<CGFloat>(0, *origin + *length - *a.minEdge);
@@ -536,38 +526,35 @@ void UIView::layoutSubviews() {
         CGFloat otherValue = 0;
         if (other && otherAttr != NSLayoutAttribute::notAnAttribute) {
           CGRect r;
-          if (other.get() == this) r = bounds();
-          else if (other->superview().get() == this) r = other->frame();
-          else r = convertRectFromView(other->bounds(), other.get());
+          if (other.get() == this)
+            r = bounds();
+          else if (other->superview().get() == this)
+            r = other->frame();
+          else
+            r = convertRectFromView(other->bounds(), other.get());
           otherValue = valueOf(r, otherAttr);
         }
         CGFloat m = c->multiplier() == 0 ? 1 : c->multiplier();
         CGFloat v;
-        if (!other || otherAttr == NSLayoutAttribute::notAnAttribute) v = c->constant();
-        else if (drivenIsFirst) v = otherValue * c->multiplier() + c->constant();
-        else v = (otherValue - c->constant()) / m;
+        if (!other || otherAttr == NSLayoutAttribute::notAnAttribute)
+          v = c->constant();
+        else if (drivenIsFirst)
+          v = otherValue * c->multiplier() + c->constant();
+        else
+          v = (otherValue - c->constant()) / m;
         AxisPins& ax = horizontal(attr) ? hx : vy;
         switch (attr) {
           case NSLayoutAttribute::left:
           case NSLayoutAttribute::leading:
-          case NSLayoutAttribute::top:
-            ax.minEdge = v;
-            break;
+          case NSLayoutAttribute::top: ax.minEdge = v; break;
           case NSLayoutAttribute::right:
           case NSLayoutAttribute::trailing:
-          case NSLayoutAttribute::bottom:
-            ax.maxEdge = v;
-            break;
+          case NSLayoutAttribute::bottom: ax.maxEdge = v; break;
           case NSLayoutAttribute::width:
-          case NSLayoutAttribute::height:
-            ax.size = std::max<CGFloat>(0, v);
-            break;
+          case NSLayoutAttribute::height: ax.size = std::max<CGFloat>(0, v); break;
           case NSLayoutAttribute::centerX:
-          case NSLayoutAttribute::centerY:
-            ax.center = v;
-            break;
-          case NSLayoutAttribute::notAnAttribute:
-            break;
+          case NSLayoutAttribute::centerY: ax.center = v; break;
+          case NSLayoutAttribute::notAnAttribute: break;
         }
       }
       CGRect f = s->frame();
@@ -694,8 +681,8 @@ Ref<NSLayoutConstraint> NSLayoutConstraint::constraintWithItem(const Ref<UIView>
   return c;
 }
 
-void NSLayoutConstraint::setItems(const Ref<UIView>& first, NSLayoutAttribute firstAttribute,
-                                  const Ref<UIView>& second, NSLayoutAttribute secondAttribute) {
+void NSLayoutConstraint::setItems(const Ref<UIView>& first, NSLayoutAttribute firstAttribute, const Ref<UIView>& second,
+                                  NSLayoutAttribute secondAttribute) {
   first_ = first;
   second_ = second;
   firstAttribute_ = firstAttribute;
@@ -713,8 +700,10 @@ Ref<UIView> NSLayoutConstraint::drivenItem() const {
 void NSLayoutConstraint::invalidate() {
   auto d = drivenItem();
   if (!d) return;
-  if (auto s = d->superview()) s->setNeedsLayout();
-  else d->setNeedsLayout();
+  if (auto s = d->superview())
+    s->setNeedsLayout();
+  else
+    d->setNeedsLayout();
 }
 
 void NSLayoutConstraint::setConstant(CGFloat constant) {
@@ -730,7 +719,8 @@ void NSLayoutConstraint::setActive(bool active) {
     auto f = first_.lock();
     auto s = second_.lock();
     Ref<UIView> owner;
-    if (f && !s) owner = f;
+    if (f && !s)
+      owner = f;
     else if (f && s) {
       for (Ref<UIView> a = f; a; a = a->superview())
         if (s->isDescendantOfView(a.get())) {

@@ -117,7 +117,7 @@ class UIView : public UIResponder {
   void setBounds(CGRect bounds);
   CGPoint center() const;
   void setCenter(CGPoint center);
-  CGPoint convertPointToView(CGPoint point, const UIView* view) const;    // null view: the window/root
+  CGPoint convertPointToView(CGPoint point, const UIView* view) const;  // null view: the window/root
   CGPoint convertPointFromView(CGPoint point, const UIView* view) const;
   CGRect convertRectToView(CGRect rect, const UIView* view) const;
   CGRect convertRectFromView(CGRect rect, const UIView* view) const;
@@ -210,8 +210,7 @@ class UIView : public UIResponder {
   // ---- animation ----
   // Runs `animations` at once (the end state), records the call, and runs the
   // completion with true on the next turn of the main queue.
-  static void animate(double duration, std::function<void()> animations,
-                      std::function<void(bool)> completion = {});
+  static void animate(double duration, std::function<void()> animations, std::function<void(bool)> completion = {});
   static void animate(double duration, double delay, UIViewAnimationOptions options, std::function<void()> animations,
                       std::function<void(bool)> completion = {});
   static void transitionWithView(const Ref<UIView>& view, double duration, UIViewAnimationOptions options,

@@ -7,8 +7,8 @@
 
 namespace {
 Weak<UIWindow>& keyWindowSlot() {
-    static Weak<UIWindow> key;
-    return key;
+  static Weak<UIWindow> key;
+  return key;
 }
 }  // namespace
 
@@ -25,60 +25,60 @@ Ref<UIWindow> UIWindow::keyWindow() { return keyWindowSlot().lock(); }
 bool UIWindow::isKeyWindow() const { return keyWindowSlot().lock().get() == this; }
 
 void UIWindow::setRootViewController(const Ref<UIViewController>& controller) {
-    if (controller == root_) return;
-    auto old = root_;
-    root_ = controller;
-    if (!visible_) return;
-    if (old) {
-        old->beginAppearanceTransition(false, false);
-        if (old->isViewLoaded() && old->view()->superview().get() == this) old->view()->removeFromSuperview();
-        old->endAppearanceTransition();
-    }
-    installRoot();
+  if (controller == root_) return;
+  auto old = root_;
+  root_ = controller;
+  if (!visible_) return;
+  if (old) {
+    old->beginAppearanceTransition(false, false);
+    if (old->isViewLoaded() && old->view()->superview().get() == this) old->view()->removeFromSuperview();
+    old->endAppearanceTransition();
+  }
+  installRoot();
 }
 
 void UIWindow::installRoot() {
-    if (!root_) return;
-    auto v = root_->view();
-    if (!v) return;
-    v->setFrame(bounds());
-    v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    insertSubviewAtIndex(v, 0);
-    // Work left in the new subtree reaches the layout pass through the window.
-    v->setNeedsLayout();
-    root_->beginAppearanceTransition(true, false);
-    Weak<UIViewController> weak = root_;
-    pw::layout::enqueueBeforePass([weak] {
-        if (auto r = weak.lock()) r->endAppearanceTransition();
-    });
+  if (!root_) return;
+  auto v = root_->view();
+  if (!v) return;
+  v->setFrame(bounds());
+  v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  insertSubviewAtIndex(v, 0);
+  // Work left in the new subtree reaches the layout pass through the window.
+  v->setNeedsLayout();
+  root_->beginAppearanceTransition(true, false);
+  Weak<UIViewController> weak = root_;
+  pw::layout::enqueueBeforePass([weak] {
+    if (auto r = weak.lock()) r->endAppearanceTransition();
+  });
 }
 
 void UIWindow::makeKeyAndVisible() {
-    pw::Keyboard::install();
-    keyWindowSlot() = std::static_pointer_cast<UIWindow>(shared_from_this());
-    setHidden(false);
-    if (!visible_) {
-        visible_ = true;
-        installRoot();
-    }
+  pw::Keyboard::install();
+  keyWindowSlot() = std::static_pointer_cast<UIWindow>(shared_from_this());
+  setHidden(false);
+  if (!visible_) {
+    visible_ = true;
+    installRoot();
+  }
 }
 
 Ref<UIResponder> UIWindow::firstResponder() const {
-    auto r = UIResponder::currentFirstResponder();
-    auto v = std::dynamic_pointer_cast<UIView>(r);
-    if (v && v->isDescendantOfView(this)) return r;
-    return nullptr;
+  auto r = UIResponder::currentFirstResponder();
+  auto v = std::dynamic_pointer_cast<UIView>(r);
+  if (v && v->isDescendantOfView(this)) return r;
+  return nullptr;
 }
 
 Ref<UIViewController> UIWindow::topPresentedViewController() const {
-    auto c = root_;
-    while (c && c->presentedViewController()) c = c->presentedViewController();
-    return c;
+  auto c = root_;
+  while (c && c->presentedViewController()) c = c->presentedViewController();
+  return c;
 }
 
 void UIWindow::layoutSubviews() {
-    UIView::layoutSubviews();
-    if (root_ && root_->isViewLoaded() && root_->view()->superview().get() == this) root_->view()->setFrame(bounds());
+  UIView::layoutSubviews();
+  if (root_ && root_->isViewLoaded() && root_->view()->superview().get() == this) root_->view()->setFrame(bounds());
 }
 
 PW_REGISTER_CLASS(UIWindow, UIView, c) {}

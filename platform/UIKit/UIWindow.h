@@ -14,39 +14,39 @@ class UIWindowScene;
 
 class UIWindow : public UIView {
  public:
-    // A window the size of the screen.
-    UIWindow();
-    explicit UIWindow(CGRect frame);
-    // initWithWindowScene:
-    explicit UIWindow(const Ref<UIWindowScene>& scene);
-    ~UIWindow() override;
+  // A window the size of the screen.
+  UIWindow();
+  explicit UIWindow(CGRect frame);
+  // initWithWindowScene:
+  explicit UIWindow(const Ref<UIWindowScene>& scene);
+  ~UIWindow() override;
 
-    bool isWindow() const override { return true; }
+  bool isWindow() const override { return true; }
 
-    Ref<UIViewController> rootViewController() const { return root_; }
-    void setRootViewController(const Ref<UIViewController>& controller);
+  Ref<UIViewController> rootViewController() const { return root_; }
+  void setRootViewController(const Ref<UIViewController>& controller);
 
-    void makeKeyAndVisible();
-    bool isKeyWindow() const;
-    bool isVisible() const { return visible_; }
-    // The key window of the app, if any.
-    static Ref<UIWindow> keyWindow();
+  void makeKeyAndVisible();
+  bool isKeyWindow() const;
+  bool isVisible() const { return visible_; }
+  // The key window of the app, if any.
+  static Ref<UIWindow> keyWindow();
 
-    Ref<UIWindowScene> windowScene() const { return scene_.lock(); }
-    void setWindowScene(const Ref<UIWindowScene>& scene) { scene_ = scene; }
+  Ref<UIWindowScene> windowScene() const { return scene_.lock(); }
+  void setWindowScene(const Ref<UIWindowScene>& scene) { scene_ = scene; }
 
-    // The first responder, when it is a view in this window.
-    Ref<UIResponder> firstResponder() const;
+  // The first responder, when it is a view in this window.
+  Ref<UIResponder> firstResponder() const;
 
-    // The top-most screen: the root, then what it presents, to the end of the
-    // chain.
-    Ref<UIViewController> topPresentedViewController() const;
+  // The top-most screen: the root, then what it presents, to the end of the
+  // chain.
+  Ref<UIViewController> topPresentedViewController() const;
 
-    void layoutSubviews() override;
+  void layoutSubviews() override;
 
  private:
-    void installRoot();
-    Ref<UIViewController> root_;
-    Weak<UIWindowScene> scene_;
-    bool visible_ = false;
+  void installRoot();
+  Ref<UIViewController> root_;
+  Weak<UIWindowScene> scene_;
+  bool visible_ = false;
 };

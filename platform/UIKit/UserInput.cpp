@@ -39,8 +39,7 @@ InputResult reach(const Ref<UIView>& view, CGPoint point, Ref<UIView>* hit) {
   CGPoint inWindow = view->convertPointToView(point, nullptr);
   Ref<UIView> found = window->hitTest(inWindow);
   if (!found) return error(K::outside, *view, "is not visible at the point");
-  if (!found->isDescendantOfView(view.get()))
-    return error(K::covered, *view, "is covered by " + found->className());
+  if (!found->isDescendantOfView(view.get())) return error(K::covered, *view, "is covered by " + found->className());
   if (hit) *hit = found;
   return std::nullopt;
 }
@@ -118,8 +117,9 @@ InputResult deleteBackward(const Ref<UITextField>& field, NSInteger count) {
   for (NSInteger n = 0; n < count && start > 0; ++n) {
     --start;
     // A surrogate pair is one character.
-    if (start > 0 && text[static_cast<std::size_t>(start)] >= 0xDC00 && text[static_cast<std::size_t>(start)] <= 0xDFFF &&
-        text[static_cast<std::size_t>(start - 1)] >= 0xD800 && text[static_cast<std::size_t>(start - 1)] <= 0xDBFF)
+    if (start > 0 && text[static_cast<std::size_t>(start)] >= 0xDC00 &&
+        text[static_cast<std::size_t>(start)] <= 0xDFFF && text[static_cast<std::size_t>(start - 1)] >= 0xD800 &&
+        text[static_cast<std::size_t>(start - 1)] <= 0xDBFF)
       --start;
   }
   return replaceText(field, NSRange{start, end - start}, NSString());

@@ -40,15 +40,17 @@ class LibraryOnDeviceTest : public EditorTest {
   }
   std::set<std::string> entries() {
     std::set<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(h().documentsPath())) out.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(h().documentsPath()))
+      out.insert(e.path().filename().string());
     return out;
   }
 
   // A new library from the storyboard pushed over the editor; it lists
   // Documents as it loads.
   Ref<MyCreationViewController> openLibrary() {
-    auto library = UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<MyCreationViewController>(
-        u"MyCreationViewController");
+    auto library =
+        UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<MyCreationViewController>(
+            u"MyCreationViewController");
     EXPECT_NE(library, nullptr);
     if (!library) return nullptr;
     editor()->navigationController()->pushViewController(library, true);
@@ -88,7 +90,6 @@ class LibraryOnDeviceTest : public EditorTest {
     }
     return false;
   }
-
 };
 
 }  // namespace pw::test

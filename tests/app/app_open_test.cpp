@@ -14,9 +14,9 @@
 #include "app/Global.h"
 #include "platform/Ads/AdRequest.h"
 #include "platform/Ads/AppOpenAd.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/RemoteConfig/RemoteConfig.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIScene.h"
 #include "platform/UIKit/UIWindow.h"
@@ -153,7 +153,9 @@ TEST_F(AppOpen, TheNetworkAndTheSwitchDecide) {
   const std::vector<Case> cases = {
       {"no network", [](ServiceSettings& s) { s.networkReachable = false; }, {}, false},
       {"switch off",
-       [](ServiceSettings& s) { s.remoteValues = {{"admob_open_status_penwick", "false"}}; },
+       [](ServiceSettings& s) {
+         s.remoteValues = {{"admob_open_status_penwick", "false"}};
+       },
        {"Internet is available", "Config fetchedddddd!"},
        false},
       {"fetch fails",
@@ -285,10 +287,11 @@ TEST_F(AppOpen, TheNextActivationPresentsTheHeldAdvertisement) {
 TEST_F(AppOpen, AnAdvertisementArrivingWhileOneShowsLeavesItClosable) {
   for (const char* os : kOses) {
     SCOPED_TRACE(os);
-    startOn(os, [](ServiceSettings& s) { s.adsLoadSeconds = 8; }, /*launchOnline=*/true);
+    startOn(
+        os, [](ServiceSettings& s) { s.adsLoadSeconds = 8; }, /*launchOnline=*/true);
     typeInDocument("draft");
     ASSERT_TRUE(h().script("background\nactivate\nwait 6\nbackground\nactivate\nwait 2"));
-    ASSERT_TRUE(showing());  // the first advertisement
+    ASSERT_TRUE(showing());                   // the first advertisement
     const Weak<AppOpenAd> first = appOpenAd;  // held by the app alone, as on the device
     EXPECT_EQ(count("Ad is ready"), 1);
 
@@ -333,7 +336,8 @@ TEST_F(AppOpen, BeforeTheHandOverAnActivationShowsNothing) {
 TEST_F(AppOpen, TheSplashsLeftOverAdvertisementIsHeardByTheActivation) {
   for (const char* os : kOses) {
     SCOPED_TRACE(os);
-    startOn(os, [](ServiceSettings& s) { s.adsAppOpen = Outcome::FailPresent; }, /*launchOnline=*/true);
+    startOn(
+        os, [](ServiceSettings& s) { s.adsAppOpen = Outcome::FailPresent; }, /*launchOnline=*/true);
     EXPECT_EQ(appOpenAdLoadCount(), 1);
     h().wait(10);  // the splash's own deadline has run: nothing holds the splash now
     ASSERT_NE(appOpenAd, nullptr);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/MyCreationViewController.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "tests/app/EditorTestSupport.h"
 
 namespace pw::test {
@@ -187,7 +187,8 @@ TEST_F(EditorAds, EveryReportTakesTwoTurnsToTheSave) {
   const std::vector<std::pair<const char*, std::function<void(TextEditViewController&)>>> reports = {
       {"load error", [](TextEditViewController& e) { e.interstitialLoadCompletion(nullptr, adError(AdErrorNoFill)); }},
       {"load empty", [](TextEditViewController& e) { e.interstitialLoadCompletion(nullptr, std::nullopt); }},
-      {"closed", [](TextEditViewController& e) { e.adDidDismissFullScreenContent_(*std::make_shared<InterstitialAd>()); }},
+      {"closed",
+       [](TextEditViewController& e) { e.adDidDismissFullScreenContent_(*std::make_shared<InterstitialAd>()); }},
       {"failed to show",
        [](TextEditViewController& e) {
          e.ad_didFailToPresentFullScreenContentWithError_(*std::make_shared<InterstitialAd>(),

@@ -103,7 +103,9 @@ TEST_F(EditorColour, SwatchOnASelectionColoursExactlyItsCharacters) {
   const SelectionCase cases[] = {{{2, 2}, "after the emoji"}, {{0, 2}, "the emoji itself"}, {{4, 3}, "at the end"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    start({}, "\xF0\x9F\x98\x80" "ab cd");
+    start({},
+          "\xF0\x9F\x98\x80"
+          "ab cd");
     const NSAttributedString before = document();
     ed->TextEditorView->setContentOffset({0, 12});
     ASSERT_TRUE(h().select(static_cast<long long>(c.selection.location), static_cast<long long>(c.selection.length)));

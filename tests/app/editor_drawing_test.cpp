@@ -69,7 +69,8 @@ TEST_F(EditorDrawing, AVisualStylesColourFillsThePage) {
 
   const render::Picture p = h().picture();
   const CGRect r = page();
-  for (CGPoint at : {centre(r), CGPoint{r.minX() + 2, r.maxY() - 2}, CGPoint{r.maxX() - 2, r.minY() + r.height() / 3}}) {
+  for (CGPoint at :
+       {centre(r), CGPoint{r.minX() + 2, r.maxY() - 2}, CGPoint{r.maxX() - 2, r.minY() + r.height() / 3}}) {
     EXPECT_TRUE(near(p.at(at), colour)) << at.x << ", " << at.y;
   }
 }
@@ -91,7 +92,8 @@ TEST_F(EditorDrawing, AKeywordIsDrawnInItsColour) {
   const render::Picture p = h().picture();
   const std::vector<Region> bands = lines(p, page());
   ASSERT_GE(bands.size(), 2u);
-  const CGRect firstLine{{page().minX(), bands[0].minY / 2.0}, {page().width(), (bands[0].maxY - bands[0].minY + 1) / 2.0}};
+  const CGRect firstLine{{page().minX(), bands[0].minY / 2.0},
+                         {page().width(), (bands[0].maxY - bands[0].minY + 1) / 2.0}};
   const Region coloured = pixelsWhere(p, firstLine, colourNear(*keyword, 16));
   EXPECT_GT(coloured.count, 30);
   // "void" starts the line: its pixels are in the line's first part.

@@ -35,7 +35,6 @@ const NSRange kSelection{3, 2};  // "cd"
 const NSRange kCaret{4, 0};      // inside "cd"
 const CGPoint kOffset{0, 30};
 
-
 class EditorFormat : public EditorTest {
  protected:
   void SetUp() override {
@@ -128,9 +127,9 @@ TEST_F(EditorFormat, EachStyleButtonReplacesTheOtherStylesOverItsScope) {
       for (const char* other : {"RemoveFontStyleBt", "BoldBt", "ItalicBt", "UnderlineBt", "StrikeBT"}) {
         EXPECT_EQ(h().outlet<UIButton>(other)->isSelected(), std::string(other) == c.button) << other;
       }
-      for (bool AppData::*f : {&AppData::RemoveStyleBTIsSelected, &AppData::BoldBTIsSelected,
-                               &AppData::ItalicBTIsSelected, &AppData::UnderLineBTIsSelected,
-                               &AppData::StrikeBTIsSelected}) {
+      for (bool AppData::*f :
+           {&AppData::RemoveStyleBTIsSelected, &AppData::BoldBTIsSelected, &AppData::ItalicBTIsSelected,
+            &AppData::UnderLineBTIsSelected, &AppData::StrikeBTIsSelected}) {
         EXPECT_EQ(shared.*f, f == c.flag);
       }
       // Formatting records nothing until Done.
@@ -269,12 +268,12 @@ TEST_F(EditorFormat, EachPanelCloseButtonPutsThePanelsAwayAndStaysInFormattingMo
     ASSERT_NE(editor()->TextEditorViewBottom->constant(), 0);
     ASSERT_TRUE(pw::sendAction(editor(), close, editor()->ColorBt.get()));
     auto& e = *editor();
-    for (UIView* panel : {e.FontView.get().get(), e.ColorView.get().get(), e.TextSizeView.get().get(),
-                          e.FontStyleView.get().get()}) {
+    for (UIView* panel :
+         {e.FontView.get().get(), e.ColorView.get().get(), e.TextSizeView.get().get(), e.FontStyleView.get().get()}) {
       EXPECT_TRUE(panel->isHidden());
     }
-    for (UIButton* tab : {e.FontBt.get().get(), e.ColorBt.get().get(), e.TextSizeBt.get().get(),
-                          e.FontStyleBT.get().get()}) {
+    for (UIButton* tab :
+         {e.FontBt.get().get(), e.ColorBt.get().get(), e.TextSizeBt.get().get(), e.FontStyleBT.get().get()}) {
       EXPECT_FALSE(tab->isSelected());
     }
     EXPECT_EQ(e.TextEditorViewBottom->constant(), 0);

@@ -49,8 +49,8 @@ class HistoryAcrossScreens : public EditorTest {
   std::vector<std::string> stepLines() {
     std::vector<std::string> out;
     for (const auto& line : h().console()) {
-      if (line.rfind("UndoCall", 0) == 0 || line.rfind("RedoCall", 0) == 0 || line.rfind("TextHistory.count:-", 0) == 0 ||
-          line.rfind("textHistorycount:-", 0) == 0) {
+      if (line.rfind("UndoCall", 0) == 0 || line.rfind("RedoCall", 0) == 0 ||
+          line.rfind("TextHistory.count:-", 0) == 0 || line.rfind("textHistorycount:-", 0) == 0) {
         out.push_back(line);
       }
     }
@@ -150,10 +150,12 @@ TEST_F(HistoryAcrossScreens, RedoInARestoredEditorStopsAtTheLastState) {
       {"edit, done, undo, redo, redo",
        {"tap EditBt", "tap \"Done\"", "undo", "redo", "redo"},
        {"textHistorycount:-2", "textHistorycount:-3", "textHistorycount:-3"}},
-      {"undo, redo, redo", {"undo", "redo", "redo"},
+      {"undo, redo, redo",
+       {"undo", "redo", "redo"},
        {"textHistorycount:-1", "textHistorycount:-2", "textHistorycount:-2"}},
       {"redo at once", {"redo"}, {"textHistorycount:-2"}},
-      {"through a second restoring editor", {"tap \"Menu\"", "tap \"Note Edit\"", "undo", "redo", "redo", "redo"},
+      {"through a second restoring editor",
+       {"tap \"Menu\"", "tap \"Note Edit\"", "undo", "redo", "redo", "redo"},
        {"textHistorycount:-1", "textHistorycount:-2", "textHistorycount:-2", "textHistorycount:-2"}},
   };
   for (const auto& c : cases) {

@@ -75,10 +75,10 @@ TEST_F(EditorKeyboard, TheScreenAdjustmentBySizeAndIdiom) {
     CGFloat adjustment;
   };
   const Case cases[] = {
-      {{375, 667}, UIUserInterfaceIdiom::phone, 0},   {{414, 736}, UIUserInterfaceIdiom::pad, 0},
-      {{390, 844}, UIUserInterfaceIdiom::phone, -34}, {{744, 1133}, UIUserInterfaceIdiom::pad, -20},
+      {{375, 667}, UIUserInterfaceIdiom::phone, 0},    {{414, 736}, UIUserInterfaceIdiom::pad, 0},
+      {{390, 844}, UIUserInterfaceIdiom::phone, -34},  {{744, 1133}, UIUserInterfaceIdiom::pad, -20},
       {{744, 1133}, UIUserInterfaceIdiom::phone, -34}, {{768, 1024}, UIUserInterfaceIdiom::pad, 0},
-      {{820, 1180}, UIUserInterfaceIdiom::pad, -10},  {{768.9, 1024.5}, UIUserInterfaceIdiom::pad, 0},
+      {{820, 1180}, UIUserInterfaceIdiom::pad, -10},   {{768.9, 1024.5}, UIUserInterfaceIdiom::pad, 0},
   };
   launch();
   for (const Case& c : cases) {

@@ -90,8 +90,8 @@ TEST_F(EditorMenus, RowsHeightsAndSizesFollowTheDeviceClass) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
     relaunch(c.device);
-    for (UITableView* t : {e().MoreTableView.get().get(), e().SyntaxViewTableView.get().get(),
-                           e().FolderViewTableView.get().get()}) {
+    for (UITableView* t :
+         {e().MoreTableView.get().get(), e().SyntaxViewTableView.get().get(), e().FolderViewTableView.get().get()}) {
       EXPECT_EQ(e().tableView_heightForRowAtIndexPath_(t, rowPath(0)), c.menuRow);
     }
     EXPECT_EQ(e().tableView_heightForRowAtIndexPath_(e().FontTableView.get().get(), rowPath(0)), c.fontRow);
@@ -151,8 +151,8 @@ TEST_F(EditorMenus, SyntaxAndVisualStyleRowsOpenTheListUnderTheirHeading) {
     EXPECT_EQ(labelText(e().SYntaxtOrVisualStyleLbl), c.heading);
     UITableView* list = e().SyntaxViewTableView.get().get();
     EXPECT_EQ(list->numberOfRowsInSection(0), c.rows);
-    auto last = std::dynamic_pointer_cast<SyntaxTableViewCell>(
-        e().tableView_cellForRowAtIndexPath_(list, rowPath(c.rows - 1)));
+    auto last =
+        std::dynamic_pointer_cast<SyntaxTableViewCell>(e().tableView_cellForRowAtIndexPath_(list, rowPath(c.rows - 1)));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(labelText(last->LanguageNameLbl), c.lastName);
     // Row 0 is the chosen row of a fresh screen.
@@ -187,8 +187,8 @@ TEST_F(EditorMenus, DrawnListRowsLeaveTheScreenFreeToGo) {
   moreRow(2);
   e().handleTap_(nullptr);
   moreRow(1);
-  auto cell = std::dynamic_pointer_cast<SyntaxTableViewCell>(
-      e().SyntaxViewTableView->cellForRowAtIndexPath(rowPath(1)));
+  auto cell =
+      std::dynamic_pointer_cast<SyntaxTableViewCell>(e().SyntaxViewTableView->cellForRowAtIndexPath(rowPath(1)));
   ASSERT_NE(cell, nullptr);
   ASSERT_TRUE(cell->buttonAction);
   const Weak<TextEditViewController> screen = editor();

@@ -39,12 +39,12 @@ class EditorMode : public EditorTest {
     EXPECT_FALSE(e.EditBt->isHidden());
     EXPECT_TRUE(e.FeatureHeaderView->isHidden());
     EXPECT_TRUE(e.FeatureFooterView->isHidden());
-    for (UIView* panel : {e.FontView.get().get(), e.ColorView.get().get(), e.TextSizeView.get().get(),
-                          e.FontStyleView.get().get()}) {
+    for (UIView* panel :
+         {e.FontView.get().get(), e.ColorView.get().get(), e.TextSizeView.get().get(), e.FontStyleView.get().get()}) {
       EXPECT_TRUE(panel->isHidden());
     }
-    for (UIButton* tab : {e.FontBt.get().get(), e.ColorBt.get().get(), e.TextSizeBt.get().get(),
-                          e.FontStyleBT.get().get()}) {
+    for (UIButton* tab :
+         {e.FontBt.get().get(), e.ColorBt.get().get(), e.TextSizeBt.get().get(), e.FontStyleBT.get().get()}) {
       EXPECT_FALSE(tab->isSelected());
     }
     EXPECT_EQ(e.TextEditorViewBottom->constant(), 0);

@@ -22,10 +22,14 @@ std::string marked(const NSAttributedString& text) {
   const NSString plain = text.string();
   text.enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& attributes, NSRange range, bool*) {
     const std::string run = pw::toUTF8(plain.substr(range.location, range.length));
-    if (!attributes.backgroundColor) out += run;
-    else if (*attributes.backgroundColor == mark) out += "{" + run + "}";
-    else if (*attributes.backgroundColor == UIColor::clearColor()) out += "(" + run + ")";
-    else out += "?(" + run + ")";
+    if (!attributes.backgroundColor)
+      out += run;
+    else if (*attributes.backgroundColor == mark)
+      out += "{" + run + "}";
+    else if (*attributes.backgroundColor == UIColor::clearColor())
+      out += "(" + run + ")";
+    else
+      out += "?(" + run + ")";
   });
   return out;
 }
@@ -121,8 +125,9 @@ TEST_F(EditorSearch, APatternThatFailsChangesNothingAndWritesOneLine) {
   }
   h().clearConsole();
   search("(");
-  EXPECT_EQ(h().console(), (std::vector<std::string>{"Error searching word: Error Domain=NSCocoaErrorDomain "
-                                                     "Code=2048 \"The value “(” is invalid.\" UserInfo={NSInvalidValue=(}"}));
+  EXPECT_EQ(h().console(),
+            (std::vector<std::string>{"Error searching word: Error Domain=NSCocoaErrorDomain "
+                                      "Code=2048 \"The value “(” is invalid.\" UserInfo={NSInvalidValue=(}"}));
 }
 
 TEST_F(EditorSearch, ClosingTurnsTheMarksClearAndResetsTheInset) {
@@ -193,10 +198,10 @@ TEST_F(EditorGoToLine, SelectsTheWholeLineAndTakesTheKeyboardThere) {
       {u"one\ntwo\nthree", "2", {4, 3}},
       {u"one\ntwo\nthree", "3", {8, 5}},
       {u"one\ntwo\nthree", "+2", {4, 3}},
-      {u"a\n", "2", {2, 0}},                   // the empty last line: a caret
-      {u"", "1", {0, 0}},                      // an empty text has one line
-      {u"one\r\ntwo", "1", {0, 4}},            // the carriage return ends line 1
-      {u"\U0001F600x\ny", "2", {4, 1}},        // positions in UTF-16 units
+      {u"a\n", "2", {2, 0}},             // the empty last line: a caret
+      {u"", "1", {0, 0}},                // an empty text has one line
+      {u"one\r\ntwo", "1", {0, 4}},      // the carriage return ends line 1
+      {u"\U0001F600x\ny", "2", {4, 1}},  // positions in UTF-16 units
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.number) + " in " + pw::toUTF8(c.text));

@@ -14,13 +14,13 @@
 #include "app/RootNavigationViewController.h"
 #include "app/SideMainViewViewController.h"
 #include "app/SplashViewController.h"
-#include "platform/UIKit/UIWindow.h"
 #include "platform/Foundation/NSDate.h"
 #include "platform/Foundation/NSDateFormatter.h"
 #include "platform/UIKit/DeviceProfile.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIKeyboard.h"
 #include "platform/UIKit/UIScreen.h"
+#include "platform/UIKit/UIWindow.h"
 #include "tests/app/EditorTestSupport.h"
 
 namespace pw::test {
@@ -342,7 +342,8 @@ TEST(EditorStoryboard, IsCompleteAndStartsOnTheSplashThenTheEditor) {
   ASSERT_NE(storyboard, nullptr);
   const auto problems = storyboard->validate();
   EXPECT_TRUE(problems.empty()) << problems.front();
-  auto container = std::dynamic_pointer_cast<SideMainViewViewController>(storyboard->instantiateInitialViewController());
+  auto container =
+      std::dynamic_pointer_cast<SideMainViewViewController>(storyboard->instantiateInitialViewController());
   ASSERT_NE(container, nullptr);
   auto root = std::dynamic_pointer_cast<RootNavigationViewController>(container->rootViewController());
   ASSERT_NE(root, nullptr);

@@ -19,10 +19,14 @@ std::string marked(const NSAttributedString& text) {
   text.enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& attributes, NSRange range, bool*) {
     const std::string run = pw::toUTF8(plain.substr(range.location, range.length));
     const UIColor colour = attributes.foregroundColor.value_or(UIColor::clearColor());
-    if (colour == UIColor::blackColor()) out += run;
-    else if (colour == UIColor::systemPinkColor()) out += "<" + run + ">";
-    else if (colour == UIColor::purpleColor()) out += "[" + run + "]";
-    else out += "?(" + run + ")";
+    if (colour == UIColor::blackColor())
+      out += run;
+    else if (colour == UIColor::systemPinkColor())
+      out += "<" + run + ">";
+    else if (colour == UIColor::purpleColor())
+      out += "[" + run + "]";
+    else
+      out += "?(" + run + ")";
   });
   return out;
 }
@@ -50,7 +54,9 @@ class EditorSyntax : public EditorTest {
   void setDocument(const NSAttributedString& text) { editor()->TextEditorView->setAttributedText(text); }
   NSAttributedString document() { return editor()->TextEditorView->attributedText(); }
   UITableView* list() { return editor()->SyntaxViewTableView.get().get(); }
-  void tapRow(NSInteger row) { editor()->tableView_didSelectRowAtIndexPath_(list(), NSIndexPath::indexPathForRow(row, 0)); }
+  void tapRow(NSInteger row) {
+    editor()->tableView_didSelectRowAtIndexPath_(list(), NSIndexPath::indexPathForRow(row, 0));
+  }
   void openList(const NSString& heading) {
     editor()->SYntaxtOrVisualStyleLbl->setText(heading);
     editor()->AllText = document();
@@ -66,11 +72,8 @@ struct RowCase {
 
 TEST_F(EditorSyntax, RowTapConvertsAndRecordsInBothHistories) {
   const RowCase cases[] = {
-      {1, u"print(x)", "[print](x)"},
-      {2, u"function", "voidtion"},
-      {3, u"x = nil", "x = <None>"},
-      {4, u"var x = nil", "<let> x = <null>"},
-      {6, u"a is b", "a<==>b"},
+      {1, u"print(x)", "[print](x)"},          {2, u"function", "voidtion"}, {3, u"x = nil", "x = <None>"},
+      {4, u"var x = nil", "<let> x = <null>"}, {6, u"a is b", "a<==>b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

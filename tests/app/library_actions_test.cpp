@@ -303,15 +303,14 @@ TEST_P(LibraryRenameTakenName, ARenameOntoAnotherFormOfAnExistingNameFails) {
   EXPECT_EQ(library->FilenameLBL, u"a.txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, LibraryRenameTakenName,
-    ::testing::Values(TakenNameCase{"decomposedOnDisk", u"e\u0301.txt", u"\u00E9"},
-                      TakenNameCase{"composedOnDisk", u"\u00E9.txt", u"e\u0301"},
-                      // The Angstrom sign is canonically the letter A with a ring.
-                      TakenNameCase{"singleton", u"\u00C5.txt", u"\u212B"},
-                      TakenNameCase{"hangul", u"\uD55C.txt", u"\u1112\u1161\u11AB"},
-                      TakenNameCase{"sameBytes", u"b.txt", u"b"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, LibraryRenameTakenName,
+                         ::testing::Values(TakenNameCase{"decomposedOnDisk", u"e\u0301.txt", u"\u00E9"},
+                                           TakenNameCase{"composedOnDisk", u"\u00E9.txt", u"e\u0301"},
+                                           // The Angstrom sign is canonically the letter A with a ring.
+                                           TakenNameCase{"singleton", u"\u00C5.txt", u"\u212B"},
+                                           TakenNameCase{"hangul", u"\uD55C.txt", u"\u1112\u1161\u11AB"},
+                                           TakenNameCase{"sameBytes", u"b.txt", u"b"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A file's own name in another form is no other file's.
 TEST_F(LibraryActions, ARenameToAnotherFormOfTheFilesOwnNameMovesIt) {
@@ -631,11 +630,11 @@ TEST_P(LibraryShare, ShareOffersTheFileItselfWithoutTheExcludedActivities) {
   const NSURL* url = std::get_if<NSURL>(&sheet->activityItems()[0]);
   ASSERT_NE(url, nullptr);
   EXPECT_EQ(url->path(), path("a b.txt"));
-  EXPECT_EQ(sheet->excludedActivityTypes,
-            (std::vector<UIActivityType>{UIActivityTypeAddToReadingList, UIActivityTypeAirDrop, UIActivityTypeMail,
-                                         UIActivityTypeMessage, UIActivityTypePostToFacebook,
-                                         UIActivityTypePostToTwitter, UIActivityTypePrint,
-                                         UIActivityTypeOpenInIBooks}));
+  EXPECT_EQ(
+      sheet->excludedActivityTypes,
+      (std::vector<UIActivityType>{UIActivityTypeAddToReadingList, UIActivityTypeAirDrop, UIActivityTypeMail,
+                                   UIActivityTypeMessage, UIActivityTypePostToFacebook, UIActivityTypePostToTwitter,
+                                   UIActivityTypePrint, UIActivityTypeOpenInIBooks}));
   if (GetParam().anchored) {
     ASSERT_NE(sheet->popoverPresentationController(), nullptr);
     EXPECT_EQ(sheet->popoverPresentationController()->sourceView(), library->view());
@@ -647,8 +646,7 @@ TEST_P(LibraryShare, ShareOffersTheFileItselfWithoutTheExcludedActivities) {
   EXPECT_EQ(h().events()[0].rfind("shared file://", 0), 0u) << h().events()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, LibraryShare,
-                         ::testing::Values(ShareCase{"phone", false}, ShareCase{"pad", true}),
+INSTANTIATE_TEST_SUITE_P(Devices, LibraryShare, ::testing::Values(ShareCase{"phone", false}, ShareCase{"pad", true}),
                          [](const auto& param) { return std::string(param.param.device); });
 
 TEST_F(LibraryActions, DimmingTapsAndDownwardSwipesCloseOnlyTheMenuAndTheSortPanel) {

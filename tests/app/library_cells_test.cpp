@@ -40,15 +40,16 @@ TEST_P(LibraryCellMore, CallsTheClosureWithNameThenDateOnlyWhenBothLabelsHoldTex
   EXPECT_TRUE(cell->delegate.expired());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Labels, LibraryCellMore,
-    ::testing::Values(
-        MoreCase{"both texts", NSString(u"a.txt"), NSString(u"March 05, 10:07 Tue"), true,
-                 {{u"a.txt", u"March 05, 10:07 Tue"}}},
-        // Empty texts are texts.
-        MoreCase{"empty texts", NSString(), NSString(), true, {{u"", u""}}},
-        MoreCase{"no name", std::nullopt, NSString(u"d"), true, {}},
-        MoreCase{"no date", NSString(u"a.txt"), std::nullopt, true, {}},
-        MoreCase{"no closure", NSString(u"a.txt"), NSString(u"d"), false, {}}));
+INSTANTIATE_TEST_SUITE_P(Labels, LibraryCellMore,
+                         ::testing::Values(MoreCase{"both texts",
+                                                    NSString(u"a.txt"),
+                                                    NSString(u"March 05, 10:07 Tue"),
+                                                    true,
+                                                    {{u"a.txt", u"March 05, 10:07 Tue"}}},
+                                           // Empty texts are texts.
+                                           MoreCase{"empty texts", NSString(), NSString(), true, {{u"", u""}}},
+                                           MoreCase{"no name", std::nullopt, NSString(u"d"), true, {}},
+                                           MoreCase{"no date", NSString(u"a.txt"), std::nullopt, true, {}},
+                                           MoreCase{"no closure", NSString(u"a.txt"), NSString(u"d"), false, {}}));
 
 }  // namespace

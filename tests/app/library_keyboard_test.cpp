@@ -79,14 +79,14 @@ TEST_P(LibraryRenameSaveRule, SaveNeedsAVisibleCharacterAndAPlainName) {
   EXPECT_EQ(library->RenameViewSaveBt->isEnabled(), GetParam().enabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LibraryRenameSaveRule,
-    ::testing::Values(SaveRuleCase{u"   ", false}, SaveRuleCase{u"\t \t", false},
-                      // Space separators of any kind are blanks; a line break is not.
-                      SaveRuleCase{u"\u3000\u00A0", false}, SaveRuleCase{u"\n", true}, SaveRuleCase{u" x ", true},
-                      SaveRuleCase{u"x", true},
-                      // Names that would leave Documents or hide the file.
-                      SaveRuleCase{u"../x", false}, SaveRuleCase{u"a/b", false}, SaveRuleCase{u".x", false}));
+INSTANTIATE_TEST_SUITE_P(Texts, LibraryRenameSaveRule,
+                         ::testing::Values(SaveRuleCase{u"   ", false}, SaveRuleCase{u"\t \t", false},
+                                           // Space separators of any kind are blanks; a line break is not.
+                                           SaveRuleCase{u"\u3000\u00A0", false}, SaveRuleCase{u"\n", true},
+                                           SaveRuleCase{u" x ", true}, SaveRuleCase{u"x", true},
+                                           // Names that would leave Documents or hide the file.
+                                           SaveRuleCase{u"../x", false}, SaveRuleCase{u"a/b", false},
+                                           SaveRuleCase{u".x", false}));
 
 TEST_F(LibraryKeyboard, TypingANewNameAlsoRefiltersByTheUnchangedSearchText) {
   auto library = openWith({"alpha.txt", "beta.txt"});

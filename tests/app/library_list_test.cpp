@@ -104,8 +104,8 @@ TEST_F(LibraryList, LogsTheDocumentsPathAndTheListedURLs) {
   put("a.txt");
   ASSERT_NO_FATAL_FAILURE(open());
 
-  const std::string documents = NSFileManager::defaultManager().URLsForDirectory(NSDocumentDirectory,
-                                                                                 NSUserDomainMask)[0].absoluteString();
+  const std::string documents =
+      NSFileManager::defaultManager().URLsForDirectory(NSDocumentDirectory, NSUserDomainMask)[0].absoluteString();
   EXPECT_EQ(console.lines(), (std::vector<std::string>{"Path:-[" + documents + "]", "[" + documents + "a.txt]"}));
 }
 
@@ -133,8 +133,7 @@ TEST_F(LibraryList, MoreButtonMakesItsRowTheCurrentFileAlsoInASearchResult) {
 
   const std::size_t secondRow = screen->fileList[0].name == u"second.txt" ? 0 : 1;
   auto more = [&](std::size_t row) {
-    auto cell =
-        std::dynamic_pointer_cast<MycreationTableViewCell>(screen->FileListTableView->visibleCells().at(row));
+    auto cell = std::dynamic_pointer_cast<MycreationTableViewCell>(screen->FileListTableView->visibleCells().at(row));
     ASSERT_TRUE(cell);
     const auto tapped = pw::UserInput::tap(cell->MoreBt.get());
     ASSERT_FALSE(tapped) << tapped->message;
@@ -178,35 +177,34 @@ TEST_P(LibraryDateText, ReadsTheStandardFormAndWritesMonthDayTimeAndWeekday) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, LibraryDateText,
-    ::testing::Values(
-        DateCase{"en_US", "Europe/Paris", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
-                 NSString(u"March 05, 10:07 Tue")},
-        DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"2024-12-31 23:59:59 +0000",
-                 NSString(u"December 31, 23:59 Tue")},
-        // The time zone moves the day.
-        DateCase{"en_US", "Asia/Tokyo", pw::HourCycle::LocaleDefault, u"2024-12-31 23:59:59 +0000",
-                 NSString(u"January 01, 08:59 Wed")},
-        DateCase{"de_DE", "Europe/Berlin", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
-                 NSString(u"März 05, 10:07 Di.")},
-        // Devices whose calendar is not the Gregorian one: the standard form is
-        // read as the Gregorian date it is, and written in the device's calendar.
-        // 2024-03-05 is a Tuesday: 15 Esfand 1402, 24 Sha'ban 1445.
-        DateCase{"th_TH", "UTC", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
-                 NSString(u"มีนาคม 05, 09:07 อ.")},
-        DateCase{"fa_IR", "Asia/Tehran", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
-                 NSString(u"اسفند ۱۵, ۱۲:۳۷ سه‌شنبه")},
-        DateCase{"ar_SA", "Asia/Riyadh", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
-                 NSString(u"شعبان ٢٤, ١٢:٠٧ الثلاثاء")},
-        // A 12-hour device rewrites the 24-hour reading pattern, which then reads nothing.
-        DateCase{"en_GB", "Europe/London", pw::HourCycle::TwelveHour, u"2024-03-05 09:07:30 +0000", std::nullopt},
-        DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"yesterday", std::nullopt},
-        DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"", std::nullopt}));
+    ::testing::Values(DateCase{"en_US", "Europe/Paris", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                               NSString(u"March 05, 10:07 Tue")},
+                      DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"2024-12-31 23:59:59 +0000",
+                               NSString(u"December 31, 23:59 Tue")},
+                      // The time zone moves the day.
+                      DateCase{"en_US", "Asia/Tokyo", pw::HourCycle::LocaleDefault, u"2024-12-31 23:59:59 +0000",
+                               NSString(u"January 01, 08:59 Wed")},
+                      DateCase{"de_DE", "Europe/Berlin", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                               NSString(u"März 05, 10:07 Di.")},
+                      // Devices whose calendar is not the Gregorian one: the standard form is
+                      // read as the Gregorian date it is, and written in the device's calendar.
+                      // 2024-03-05 is a Tuesday: 15 Esfand 1402, 24 Sha'ban 1445.
+                      DateCase{"th_TH", "UTC", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                               NSString(u"มีนาคม 05, 09:07 อ.")},
+                      DateCase{"fa_IR", "Asia/Tehran", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                               NSString(u"اسفند ۱۵, ۱۲:۳۷ سه‌شنبه")},
+                      DateCase{"ar_SA", "Asia/Riyadh", pw::HourCycle::LocaleDefault, u"2024-03-05 09:07:30 +0000",
+                               NSString(u"شعبان ٢٤, ١٢:٠٧ الثلاثاء")},
+                      // A 12-hour device rewrites the 24-hour reading pattern, which then reads nothing.
+                      DateCase{"en_GB", "Europe/London", pw::HourCycle::TwelveHour, u"2024-03-05 09:07:30 +0000",
+                               std::nullopt},
+                      DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"yesterday", std::nullopt},
+                      DateCase{"en_US", "UTC", pw::HourCycle::LocaleDefault, u"", std::nullopt}));
 
 // On a device set to a locale with a calendar of its own, a file's row and
 // its read view show the file's real creation date and weekday: the same text
 // as the creation date written directly in the device's locale and zone.
-class LibraryDatesOnDevice : public pw::test::LibraryOnDeviceTest,
-                             public ::testing::WithParamInterface<const char*> {};
+class LibraryDatesOnDevice : public pw::test::LibraryOnDeviceTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LibraryDatesOnDevice, ARowShowsTheFilesRealDateAndWeekday) {
   launch({.locale = GetParam(), .timeZone = "Asia/Tokyo"});
@@ -214,7 +212,7 @@ TEST_P(LibraryDatesOnDevice, ARowShowsTheFilesRealDateAndWeekday) {
   auto library = openLibraryFromMenu();
   ASSERT_NE(library, nullptr);
   const auto values = NSFileManager::defaultManager().resourceValuesForURL(NSURL::fileURLWithPath(path("a.txt")),
-                                                                          {NSURLCreationDateKey});
+                                                                           {NSURLCreationDateKey});
   ASSERT_TRUE(values && values->creationDate);
   NSDateFormatter direct;
   direct.setDateFormat(u"MMMM dd, HH:mm EEE");
@@ -254,7 +252,9 @@ TEST_F(LibraryList, ARowWhoseDateTextCannotBeMadeKeepsItsDateLineAndIsLogged) {
 
 class LibraryEmptyMessage : public LibraryScreenTest, public ::testing::WithParamInterface<pw::DeviceProfile> {
  protected:
-  Ref<UILabel> message() const { return std::dynamic_pointer_cast<UILabel>(screen->FileListTableView->backgroundView()); }
+  Ref<UILabel> message() const {
+    return std::dynamic_pointer_cast<UILabel>(screen->FileListTableView->backgroundView());
+  }
 };
 
 TEST_P(LibraryEmptyMessage, AnEmptyDirectoryShowsTheGreyCentredMessageWithoutSeparators) {
@@ -338,27 +338,26 @@ TEST_P(LibraryDeviceSizes, RowsMenuAndSearchFieldTakeTheDeviceClassValues) {
   EXPECT_EQ(cell->FileFeatureName->font(), UIFont::systemFontOfSize(17));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, LibraryDeviceSizes,
-    ::testing::Values(DeviceCase{pw::DeviceProfile::smallPhone(), 70, 40, 190, 20, 15},
-                      DeviceCase{pw::DeviceProfile::pad(), 85, 85, 385, 27.5, 25},
-                      DeviceCase{pw::DeviceProfile::phone(), 70, 60, 260, 20, 20},
-                      // The small-phone size wins over the pad idiom; other pad sizes are pads.
-                      DeviceCase{[] {
-                                   auto d = pw::DeviceProfile::pad();
-                                   d.name = "smallpad";
-                                   d.screenSize = {320, 568};
-                                   return d;
-                                 }(),
-                                 70, 40, 190, 20, 15},
-                      DeviceCase{[] {
-                                   auto d = pw::DeviceProfile::pad();
-                                   d.name = "bigpad";
-                                   d.screenSize = {1024, 1366};
-                                   return d;
-                                 }(),
-                                 85, 85, 385, 27.5, 25}),
-    [](const auto& param) { return testName(param.param.device.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, LibraryDeviceSizes,
+                         ::testing::Values(DeviceCase{pw::DeviceProfile::smallPhone(), 70, 40, 190, 20, 15},
+                                           DeviceCase{pw::DeviceProfile::pad(), 85, 85, 385, 27.5, 25},
+                                           DeviceCase{pw::DeviceProfile::phone(), 70, 60, 260, 20, 20},
+                                           // The small-phone size wins over the pad idiom; other pad sizes are pads.
+                                           DeviceCase{[] {
+                                                        auto d = pw::DeviceProfile::pad();
+                                                        d.name = "smallpad";
+                                                        d.screenSize = {320, 568};
+                                                        return d;
+                                                      }(),
+                                                      70, 40, 190, 20, 15},
+                                           DeviceCase{[] {
+                                                        auto d = pw::DeviceProfile::pad();
+                                                        d.name = "bigpad";
+                                                        d.screenSize = {1024, 1366};
+                                                        return d;
+                                                      }(),
+                                                      85, 85, 385, 27.5, 25}),
+                         [](const auto& param) { return testName(param.param.device.name); });
 
 // ---- the per-file menu -------------------------------------------------------------
 

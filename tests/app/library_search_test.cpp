@@ -53,12 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SortCase{"ShortAtoZBt:", {u"b.txt", u"B.txt", u"a.txt"}, {u"B.txt", u"a.txt", u"b.txt"}, "ShortAToZ IS CALL"},
         SortCase{"ShortZtoABt:", {u"b.txt", u"B.txt", u"a.txt"}, {u"b.txt", u"a.txt", u"B.txt"}, "ShortZToA IS CALL"},
-        SortCase{"ShortAtoZBt:", {u"file2.txt", u"file10.txt", u"file1"}, {u"file1", u"file10.txt", u"file2.txt"},
+        SortCase{"ShortAtoZBt:",
+                 {u"file2.txt", u"file10.txt", u"file1"},
+                 {u"file1", u"file10.txt", u"file2.txt"},
                  "ShortAToZ IS CALL"},
         // Canonically equal names are ties and keep their order, in both directions.
-        SortCase{"ShortAtoZBt:", {u"e\u0301.txt", u"z", u"\u00E9.txt"}, {u"z", u"e\u0301.txt", u"\u00E9.txt"},
+        SortCase{"ShortAtoZBt:",
+                 {u"e\u0301.txt", u"z", u"\u00E9.txt"},
+                 {u"z", u"e\u0301.txt", u"\u00E9.txt"},
                  "ShortAToZ IS CALL"},
-        SortCase{"ShortZtoABt:", {u"e\u0301.txt", u"a", u"\u00E9.txt"}, {u"e\u0301.txt", u"\u00E9.txt", u"a"},
+        SortCase{"ShortZtoABt:",
+                 {u"e\u0301.txt", u"a", u"\u00E9.txt"},
+                 {u"e\u0301.txt", u"\u00E9.txt", u"a"},
                  "ShortZToA IS CALL"},
         SortCase{"ShortDateBt:", {}, {}, "ShortDate IS CALL"}));
 
@@ -88,7 +94,7 @@ struct SearchCase {
 class LibrarySearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(LibrarySearch, KeepsTheNamesContainingTheTextInAnyCaseInListOrder) {
-  const std::vector<FileInfo> list = {file(u"Notes.TXT"), file(u"plan.md"), file(u"caf\u00E9.txt"),
+  const std::vector<FileInfo> list = {file(u"Notes.TXT"),         file(u"plan.md"), file(u"caf\u00E9.txt"),
                                       file(u"\u0130stanbul.txt"), file(u"a b.txt"), file(u"Folder")};
   auto screen = std::make_shared<MyCreationViewController>();
   Names found;

@@ -186,7 +186,9 @@ TEST_F(MoreApps, ATapOpensTheStorePageOfTheItemWhenTheDeviceCanOpenIt) {
   const std::vector<Case> cases = {
       {"store identifier", NSString(u"1234567890"), "", {"opened https://apps.apple.com/app/id1234567890"}},
       {"no identifier: the address alone", std::nullopt, "", {"opened https://apps.apple.com/app/id"}},
-      {"address from the setting", NSString(u"42"), "itms-apps://apps.apple.com/app/id",
+      {"address from the setting",
+       NSString(u"42"),
+       "itms-apps://apps.apple.com/app/id",
        {"opened itms-apps://apps.apple.com/app/id42"}},
       {"no valid address", NSString(u"a b"), "", {}},
       // An identifier from outside cannot lead anywhere else on the store.
@@ -220,9 +222,8 @@ TEST_F(MoreApps, ATapOpensTheStorePageOfTheItemWhenTheDeviceCanOpenIt) {
 }
 
 TEST_F(MoreApps, NothingOpensWhenTheDeviceCannotOpenTheAddress) {
-  ASSERT_NO_FATAL_FAILURE(open([](MoreAppViewController& s) {
-    s.TopRateAppArray = {app(NSString(u"T"), std::nullopt, NSString(u"9"))};
-  }));
+  ASSERT_NO_FATAL_FAILURE(
+      open([](MoreAppViewController& s) { s.TopRateAppArray = {app(NSString(u"T"), std::nullopt, NSString(u"9"))}; }));
   pw::Application::setOpenableSchemes({"mailto"});
   ASSERT_TRUE(h().item("TopRatedAppCollectionView", 0));
   EXPECT_TRUE(h().events().empty());
@@ -231,7 +232,8 @@ TEST_F(MoreApps, NothingOpensWhenTheDeviceCannotOpenTheAddress) {
 
 TEST_F(MoreApps, ItemsAreSquaresAQuarterOfTheTopRatedListWide) {
   ASSERT_NO_FATAL_FAILURE(open());
-  for (auto [width, side] : std::vector<std::pair<CGFloat, CGFloat>>{{300, 75}, {302, 75}, {303.9, 75}, {304, 76}, {0, 0}}) {
+  for (auto [width, side] :
+       std::vector<std::pair<CGFloat, CGFloat>>{{300, 75}, {302, 75}, {303.9, 75}, {304, 76}, {0, 0}}) {
     SCOPED_TRACE(width);
     CGRect frame = screen_->TopRatedAppCollectionView->frame();
     frame.size.width = width;

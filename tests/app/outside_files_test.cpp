@@ -72,10 +72,8 @@ TEST_F(OutsideFiles, TheLibraryAndTheEditorReadOnlyRegularFilesOfABoundedSize) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {u"note.txt", nullptr, u"a saved note"},
-      {u"linked.txt", nullptr, u"through a link"},
-      {u"zero.txt", kDeviceError, u""},
-      {u"pipe.txt", kDeviceError, u""},
+      {u"note.txt", nullptr, u"a saved note"}, {u"linked.txt", nullptr, u"through a link"},
+      {u"zero.txt", kDeviceError, u""},        {u"pipe.txt", kDeviceError, u""},
       {u"huge.txt", kTooLargeError, u""},
   };
   for (const Case& c : cases) {
@@ -237,10 +235,10 @@ TEST_F(OutsideFiles, TheLaunchRemovesWhatInterruptedSavesLeftInDocuments) {
   };
   const std::string prefix(pw::kAtomicWriteTemporaryPrefix);
   const std::vector<Entry> made = {
-      {prefix + "Ab12Cd", "file", true, false},   // an earlier process's cut-off save
+      {prefix + "Ab12Cd", "file", true, false},  // an earlier process's cut-off save
       {prefix + "x9Y8z7", "file", true, false},
-      {prefix + "Zz99zz", "file", false, true},   // newer than this process: a write under way
-      {prefix + "abc", "file", true, true},       // not the pattern
+      {prefix + "Zz99zz", "file", false, true},  // newer than this process: a write under way
+      {prefix + "abc", "file", true, true},      // not the pattern
       {prefix + "Ab12Cd7", "file", true, true},
       {".Note.txt.Ab12Cd", "file", true, true},
       {".hidden", "file", true, true},

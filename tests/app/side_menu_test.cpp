@@ -56,8 +56,9 @@ class SideMenu : public EditorTest {
 
   // Pushes a library as the editor does after a save.
   Ref<MyCreationViewController> pushLibrary() {
-    auto library = UIStoryboard::storyboardWithName(u"Main")
-                       ->instantiateViewControllerWithIdentifier<MyCreationViewController>(u"MyCreationViewController");
+    auto library =
+        UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<MyCreationViewController>(
+            u"MyCreationViewController");
     navigation()->pushViewController(library, true);
     h().wait(0);
     EXPECT_EQ(h().top(), library);
@@ -83,7 +84,7 @@ TEST_F(SideMenu, TheEditorsMenuButtonEndsEditingAndOpensTheMenu) {
   int posted = 0;
   auto token = std::make_shared<int>(0);
   NSNotificationCenter::defaultCenter().addObserver<int>(token, "TableViewCellSelected", nullptr,
-                                                        [&posted](int&, const NSNotification&) { ++posted; });
+                                                         [&posted](int&, const NSNotification&) { ++posted; });
   ASSERT_TRUE(h().focus("TextEditorView"));
   const auto first = editor();
   pw::clearAnimationRecords();
@@ -181,10 +182,12 @@ TEST_F(SideMenu, AReplacementThatFindsNoScreenOfTheClassChangesNothing) {
   }
   // A screen without a storyboard, or outside the container, replaces nothing.
   auto loose = std::make_shared<SideMenuViewController>();
-  EXPECT_EQ(RootNavigationViewController::replaceRootStack<TextEditViewController>(*loose, u"TextEditViewController", 0),
-            nullptr);
-  auto outside = UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<TextEditViewController>(
-      u"TextEditViewController");
+  EXPECT_EQ(
+      RootNavigationViewController::replaceRootStack<TextEditViewController>(*loose, u"TextEditViewController", 0),
+      nullptr);
+  auto outside =
+      UIStoryboard::storyboardWithName(u"Main")->instantiateViewControllerWithIdentifier<TextEditViewController>(
+          u"TextEditViewController");
   EXPECT_EQ(
       RootNavigationViewController::replaceRootStack<TextEditViewController>(*outside, u"TextEditViewController", 0),
       nullptr);

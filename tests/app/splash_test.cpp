@@ -15,9 +15,9 @@
 #include "app/RootNavigationViewController.h"
 #include "app/SplashViewController.h"
 #include "platform/Ads/AppOpenAd.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/RemoteConfig/RemoteConfig.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIScene.h"
 #include "platform/UIKit/UIWindow.h"
@@ -69,8 +69,7 @@ class Splash : public EditorTest {
   // What is presented over the window's root screen.
   Ref<UIViewController> presented() const {
     auto window = UIWindow::keyWindow();
-    return window && window->rootViewController() ? window->rootViewController()->presentedViewController()
-                                                  : nullptr;
+    return window && window->rootViewController() ? window->rootViewController()->presentedViewController() : nullptr;
   }
   // The stack is one fresh editor, and nothing is presented over it.
   void expectHandedOver() {
@@ -82,9 +81,7 @@ class Splash : public EditorTest {
     EXPECT_FALSE(ProgressOverlay::isVisible());
   }
   bool onSplash() const { return h_->top<SplashViewController>() != nullptr; }
-  long count(const std::string& line) const {
-    return std::count(h_->console().begin(), h_->console().end(), line);
-  }
+  long count(const std::string& line) const { return std::count(h_->console().begin(), h_->console().end(), line); }
 
   double start_ = 0;
 };
@@ -121,9 +118,10 @@ TEST_F(Splash, WithoutNetworkTheLaunchsActivationLogsNoInternetOnce) {
     const auto& console = h().console();
     EXPECT_EQ(count("No Internet"), 1);
     const auto noInternet = std::find(console.begin(), console.end(), "No Internet") - console.begin();
-    const auto editorLine = std::find_if(console.begin(), console.end(), [](const std::string& line) {
-      return line.rfind("Date Time Month:-", 0) == 0;
-    }) - console.begin();
+    const auto editorLine =
+        std::find_if(console.begin(), console.end(),
+                     [](const std::string& line) { return line.rfind("Date Time Month:-", 0) == 0; }) -
+        console.begin();
     EXPECT_LT(noInternet, editorLine);  // logged before the editor's view loaded
     EXPECT_EQ(RemoteConfig::remoteConfig()->fetchCount(), 0);
     h_.reset();
@@ -291,8 +289,8 @@ TEST_F(Splash, TheLaunchLetsTheClockRunThroughTheSplashUnlessAskedToStop) {
 // paths take the same steps.
 TEST_F(Splash, AnActivationCopiesAllFiveValuesAndTheSplashOnlyTheOpenSwitch) {
   const std::map<std::string, std::string> values = {
-      {"admob_open_status_penwick", "false"},     {"admob_banner_status_penwick", "false"},
-      {"admob_full_status_penwick", "false"},     {"full_ad_counter_number_penwick", "2.7"},
+      {"admob_open_status_penwick", "false"}, {"admob_banner_status_penwick", "false"},
+      {"admob_full_status_penwick", "false"}, {"full_ad_counter_number_penwick", "2.7"},
       {"more_app_status_penwick", "false"},
   };
   // The splash alone.
@@ -316,10 +314,12 @@ TEST_F(Splash, AnActivationCopiesAllFiveValuesAndTheSplashOnlyTheOpenSwitch) {
   for (const char* os : {"12", "17"}) {
     SCOPED_TRACE(os);
     resetRemoteSwitchesAndStartUpState();
-    start([&](ServiceSettings& settings) {
-      online(settings);
-      settings.remoteValues = values;
-    }, true, os);
+    start(
+        [&](ServiceSettings& settings) {
+          online(settings);
+          settings.remoteValues = values;
+        },
+        true, os);
     EXPECT_FALSE(Global::openStatus || Global::bannerStatus || Global::fullStatus || Global::moreAppStatus);
     EXPECT_EQ(Global::fullAdCounterNumber, 2);
     EXPECT_EQ(count("Global.open_status_Remote_Confi = false"), 1);
@@ -347,7 +347,8 @@ TEST_F(Splash, AFailedFetchKeepsTheValuesOfTheLastSuccessfulOne) {
   h().clearConsole();
   std::vector<bool> passed;
   delegate->remoteConfigDidFetch(RemoteConfigFetchStatus::failure, nullptr, [&](bool open) { passed.push_back(open); });
-  delegate->remoteConfigDidFetch(RemoteConfigFetchStatus::throttled, nullptr, [&](bool open) { passed.push_back(open); });
+  delegate->remoteConfigDidFetch(RemoteConfigFetchStatus::throttled, nullptr,
+                                 [&](bool open) { passed.push_back(open); });
   EXPECT_EQ(h().console(), (std::vector<std::string>{"Config not fetcheddddddddd", "Error: No error available.",
                                                      "Config not fetcheddddddddd", "Error: No error available."}));
   EXPECT_EQ(passed, (std::vector<bool>{false, false}));
@@ -361,8 +362,7 @@ TEST_F(Splash, AFailedFetchKeepsTheValuesOfTheLastSuccessfulOne) {
 TEST(RemoteCounter, DropsTheFractionAndHoldsAtTheEnds) {
   const NSInteger max = std::numeric_limits<NSInteger>::max(), min = std::numeric_limits<NSInteger>::min();
   const std::vector<std::pair<double, NSInteger>> cases = {
-      {2.7, 2}, {-2.7, -2}, {0, 0}, {1e30, max}, {-1e30, min}, {9223372036854775808.0, max},
-      {std::nan(""), 0},
+      {2.7, 2}, {-2.7, -2}, {0, 0}, {1e30, max}, {-1e30, min}, {9223372036854775808.0, max}, {std::nan(""), 0},
   };
   for (const auto& [number, stored] : cases) EXPECT_EQ(remoteCounterValue(number), stored) << number;
 }

@@ -29,10 +29,15 @@ TEST(Content, IsWhatIsLeftOnceSpacesAndTabsAreTrimmed) {
     bool content;
   };
   const Case cases[] = {
-      {u"", false},          {u" \t ", false},     {u"\u00A0\u2003\u3000", false},  // spaces of other widths
-      {u"a", true},          {u"  a  ", true},     {u"\n", true},                   // a line break counts
-      {u"\r", true},         {u"\U0001F600", true},  // a character beyond the first plane
-      {std::u16string(1, u'\xD800'), true},           // a lone surrogate is no blank
+      {u"", false},
+      {u" \t ", false},
+      {u"\u00A0\u2003\u3000", false},  // spaces of other widths
+      {u"a", true},
+      {u"  a  ", true},
+      {u"\n", true},  // a line break counts
+      {u"\r", true},
+      {u"\U0001F600", true},                 // a character beyond the first plane
+      {std::u16string(1, u'\xD800'), true},  // a lone surrogate is no blank
   };
   for (const Case& c : cases) EXPECT_EQ(pw::hasContent(c.text), c.content) << pw::toUTF8(c.text);
 }
@@ -95,13 +100,27 @@ TEST(DocumentNames, WhatATypedNameMayBe) {
     bool valid;
   };
   const Case cases[] = {
-      {u"Note", true},         {u" a ", true},       {u"a.b", true},          {u"a\nb", true},
-      {u"\n", true},           {u"Café ✓", true},    {u"", false},            {u"   ", false},
-      {u"\t \u00A0\u2003", false}, {u"a/b", false},  {u"/", false},           {u".", false},
-      {u"..", false},          {u".hidden", false},  {u"../x", false},        {std::u16string(u"a\0b", 3), false},
+      {u"Note", true},
+      {u" a ", true},
+      {u"a.b", true},
+      {u"a\nb", true},
+      {u"\n", true},
+      {u"Café ✓", true},
+      {u"", false},
+      {u"   ", false},
+      {u"\t \u00A0\u2003", false},
+      {u"a/b", false},
+      {u"/", false},
+      {u".", false},
+      {u"..", false},
+      {u".hidden", false},
+      {u"../x", false},
+      {std::u16string(u"a\0b", 3), false},
       // The file name, the name and ".txt", fits 255 bytes of UTF-8.
-      {std::u16string(251, u'a'), true}, {std::u16string(252, u'a'), false},
-      {std::u16string(83, u'\u6587'), true}, {std::u16string(84, u'\u6587'), false},
+      {std::u16string(251, u'a'), true},
+      {std::u16string(252, u'a'), false},
+      {std::u16string(83, u'\u6587'), true},
+      {std::u16string(84, u'\u6587'), false},
   };
   for (const Case& c : cases) EXPECT_EQ(pw::isValidDocumentName(c.name), c.valid) << pw::toUTF8(c.name);
 }
@@ -116,9 +135,14 @@ TEST(DocumentNames, AWholeFileNameAndAPlainVisibleName) {
     bool validFileName;
   };
   const Case cases[] = {
-      {u"Note.txt", true, true},   {u"Note", true, true},    {u" ", true, false},
-      {u"", false, false},         {u".txt", false, false},  {u"a/b.txt", false, false},
-      {std::u16string(u"a\0.txt", 6), false, false},         {std::u16string(255, u'a'), true, true},
+      {u"Note.txt", true, true},
+      {u"Note", true, true},
+      {u" ", true, false},
+      {u"", false, false},
+      {u".txt", false, false},
+      {u"a/b.txt", false, false},
+      {std::u16string(u"a\0.txt", 6), false, false},
+      {std::u16string(255, u'a'), true, true},
       {std::u16string(256, u'a'), true, false},
   };
   for (const Case& c : cases) {

@@ -64,12 +64,14 @@ class Child {
   ~Child() { stop(); }
 
   void send(const std::string& text) {
-    if (in_ >= 0) [[maybe_unused]] ssize_t n = ::write(in_, text.data(), text.size());
+    if (in_ >= 0) [[maybe_unused]]
+      ssize_t n = ::write(in_, text.data(), text.size());
   }
   // What it printed so far.
   const std::string& output() {
     char chunk[4096];
-    for (ssize_t n; out_ >= 0 && (n = ::read(out_, chunk, sizeof chunk)) > 0;) output_.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; out_ >= 0 && (n = ::read(out_, chunk, sizeof chunk)) > 0;)
+      output_.append(chunk, static_cast<std::size_t>(n));
     return output_;
   }
   // Its exit status, once it has ended (waits at most `limit`).
@@ -113,8 +115,8 @@ class XServer {
   std::optional<std::string> start() {
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
-    const bool started = server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                                       {}, ready[1]);
+    const bool started =
+        server_.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, ready[1]);
     ::close(ready[1]);
     std::string number;
     pollfd p{ready[0], POLLIN, 0};
@@ -196,14 +198,16 @@ class AppWindow : public EditorTest {
   }
   std::string at(CGPoint point) {
     const CGPoint p = pixel(point);
-    return "--window " + window_ + " " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    return "--window " + window_ + " " + std::to_string(static_cast<int>(p.x)) + " " +
+           std::to_string(static_cast<int>(p.y));
   }
   void click(CGPoint point) { ASSERT_EQ(xdo("mousemove " + at(point) + " click 1").status, 0); }
   void click(const std::string& outlet) { click(centreOf(outlet)); }
   void drag(CGPoint from, CGPoint to) {
     std::string moves = "mousemove " + at(from) + " mousedown 1";
     for (int step = 1; step <= 4; ++step) {
-      moves += " sleep 0.05 mousemove " + at({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+      moves +=
+          " sleep 0.05 mousemove " + at({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
     }
     ASSERT_EQ(xdo(moves + " mouseup 1").status, 0);
   }

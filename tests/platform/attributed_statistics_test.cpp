@@ -57,17 +57,17 @@ void expectCountsOfWholeText(const NSAttributedString& s, const char* what) {
 // One character of each kind the rules tell apart, lone surrogates among them.
 const std::vector<NSString>& specials() {
   static const std::vector<NSString> all = {
-      u"a",      u" ",      u"\t",     u"\u00A0", u"\u3000", u"\r",     u"\n",     u"\u0001",  // blanks, controls
-      u"\u0301", u"\u0323", u"\U0001F3FB", u"\uFE0F",                                          // extenders
-      u"\u200D",                                                                               // joiner
-      u"\U0001F468", u"\U0001F469", u"\u2764", u"\u00A9",                                      // pictographs
-      u"\U0001F1EB", u"\U0001F1F7", u"\U0001F1E9",                                             // regional indicators
-      u"\u1100", u"\u1161", u"\u11A8", u"\uAC00", u"\uAC01",                                   // Hangul L V T LV LVT
-      u"\u0600", u"\u0903",                                                                   // prepend, spacing mark
-      u"\u0915", u"\u0995", u"\u094D", u"\u09CD", u"\u093C", u"\u200C",                      // conjuncts: consonants,
-                                                                                               // viramas, nukta, ZWNJ
-      u"\U00011046", u"\U000E0061", u"\U000E0100", u"\U00020000",                              // beyond plane 0
-      u"\xD83D", u"\xDE00",                                                                    // lone halves
+      u"a", u" ", u"\t", u"\u00A0", u"\u3000", u"\r", u"\n", u"\u0001",  // blanks, controls
+      u"\u0301", u"\u0323", u"\U0001F3FB", u"\uFE0F",                    // extenders
+      u"\u200D",                                                         // joiner
+      u"\U0001F468", u"\U0001F469", u"\u2764", u"\u00A9",                // pictographs
+      u"\U0001F1EB", u"\U0001F1F7", u"\U0001F1E9",                       // regional indicators
+      u"\u1100", u"\u1161", u"\u11A8", u"\uAC00", u"\uAC01",             // Hangul L V T LV LVT
+      u"\u0600", u"\u0903",                                              // prepend, spacing mark
+      u"\u0915", u"\u0995", u"\u094D", u"\u09CD", u"\u093C", u"\u200C",  // conjuncts: consonants,
+                                                                         // viramas, nukta, ZWNJ
+      u"\U00011046", u"\U000E0061", u"\U000E0100", u"\U00020000",        // beyond plane 0
+      u"\xD83D", u"\xDE00",                                              // lone halves
   };
   return all;
 }
@@ -216,9 +216,7 @@ TEST_F(TextViewStatistics, FollowWhatTheUserTypesDeletesAndReplaces) {
         view->userReplace({at, NSInteger(rng() % 40)}, randomSpecialText(rng, rng() % 3));
         break;
       }
-      default:
-        view->userType(u" ");
-        break;
+      default: view->userType(u" "); break;
     }
   }
   ASSERT_GT(counter->fromTree.size(), 250u);
@@ -234,9 +232,9 @@ TEST(AttributedStatistics, CountsOfSmallTexts) {
   } cases[] = {
       {u"", 0, 0, false},
       {u" a  b c ", 3, 8, true},
-      {u"a\u2003b", 1, 3, true},  // an em space joins words
+      {u"a\u2003b", 1, 3, true},     // an em space joins words
       {u" \t\u00A0 ", 1, 4, false},  // tab and no-break space are blanks but no separators
-      {u"\n", 1, 1, true},        // a line break is content
+      {u"\n", 1, 1, true},           // a line break is content
       {u"\U0001F1EB\U0001F1F7\U0001F1E9", 1, 2, true},
       {u"e\u0301 \r\n", 2, 3, true},
   };

@@ -150,8 +150,8 @@ TEST(AttributedString, EqualityIgnoresRunSplitButNotContent) {
   NSMutableAttributedString otherChar(whole);
   otherChar.replaceCharactersInRange({4, 1}, u"O");
   NSAttributedString otherColor(u"hello world", colored(UIColor::colorWithRed(1, 0, 0, 0.5)));
-  for (const NSAttributedString& different : {NSAttributedString(oneAttr), NSAttributedString(otherChar), otherColor,
-                                             NSAttributedString(u"hello world")}) {
+  for (const NSAttributedString& different :
+       {NSAttributedString(oneAttr), NSAttributedString(otherChar), otherColor, NSAttributedString(u"hello world")}) {
     EXPECT_FALSE(whole == different);
   }
   NSAttributedString snapshot = whole;
@@ -264,19 +264,19 @@ TEST(AttributedString, OutOfRangeInputIsClampedOrIgnored) {
     NSRange range;
     NSString afterReplaceWithX;
   } cases[] = {
-      {{5, 2}, u"abcX"},            // past the end: at the end
-      {{-3, 1}, u"Xbc"},            // negative location: from 0
-      {{1, -4}, u"aXbc"},           // negative length: empty
-      {{1, NSNotFound}, u"aX"},     // length beyond the end: to the end
+      {{5, 2}, u"abcX"},         // past the end: at the end
+      {{-3, 1}, u"Xbc"},         // negative location: from 0
+      {{1, -4}, u"aXbc"},        // negative length: empty
+      {{1, NSNotFound}, u"aX"},  // length beyond the end: to the end
       {{NSNotFound, 1}, u"abcX"},
   };
   for (const Case& c : cases) {
     NSMutableAttributedString s(text);
     s.replaceCharactersInRange(c.range, u"X");
     EXPECT_EQ(s.string(), c.afterReplaceWithX) << c.range.location << "," << c.range.length;
-    EXPECT_EQ(NSAttributedString(text).attributedSubstringFromRange(c.range).length(),
-              std::min<NSInteger>(std::max<NSInteger>(c.range.length, 0),
-                                  3 - std::clamp<NSInteger>(c.range.location, 0, 3)));
+    EXPECT_EQ(
+        NSAttributedString(text).attributedSubstringFromRange(c.range).length(),
+        std::min<NSInteger>(std::max<NSInteger>(c.range.length, 0), 3 - std::clamp<NSInteger>(c.range.location, 0, 3)));
   }
   NSAttributedString s(text, underlined());
   for (NSInteger index : {NSInteger{-1}, NSInteger{3}, NSNotFound}) {

@@ -32,11 +32,11 @@ TEST(Color, StandardValuesAndPrintedForms) {
        "UIExtendedSRGBColorSpace 0.5 0 0.5 1"},
       {"systemPink", UIColor::systemPinkColor(), UIColor::ColorSpace::rgb, 1, 45 / 255.0, 85 / 255.0, 1, nullptr},
       {"systemBlue", UIColor::systemBlueColor(), UIColor::ColorSpace::rgb, 0, 122 / 255.0, 1, 1, nullptr},
-      {"systemGray", UIColor::systemGrayColor(), UIColor::ColorSpace::rgb, 142 / 255.0, 142 / 255.0, 147 / 255.0,
-       1, nullptr},
+      {"systemGray", UIColor::systemGrayColor(), UIColor::ColorSpace::rgb, 142 / 255.0, 142 / 255.0, 147 / 255.0, 1,
+       nullptr},
       {"label", UIColor::labelColor(), UIColor::ColorSpace::gray, 0, 0, 0, 1, nullptr},
-      {"secondaryLabel", UIColor::secondaryLabelColor(), UIColor::ColorSpace::rgb, 60 / 255.0, 60 / 255.0,
-       67 / 255.0, 0.6, nullptr},
+      {"secondaryLabel", UIColor::secondaryLabelColor(), UIColor::ColorSpace::rgb, 60 / 255.0, 60 / 255.0, 67 / 255.0,
+       0.6, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -136,7 +136,8 @@ TEST(Font, SystemFontsAndPrintedForm) {
     EXPECT_EQ(d.rfind("<UICTFont: 0x", 0), 0u) << d;
     return d.substr(d.find("> ") + 2);
   };
-  EXPECT_EQ(tail(regular), "font-family: \".SFUI-Regular\"; font-weight: normal; font-style: normal; font-size: 17.00pt");
+  EXPECT_EQ(tail(regular),
+            "font-family: \".SFUI-Regular\"; font-weight: normal; font-style: normal; font-size: 17.00pt");
   EXPECT_EQ(tail(bold), "font-family: \".SFUI-Semibold\"; font-weight: bold; font-style: normal; font-size: 14.50pt");
   EXPECT_EQ(tail(*UIFont::fontWithName(u"HelveticaNeue-BoldItalic", 12)),
             "font-family: \"Helvetica Neue\"; font-weight: bold; font-style: italic; font-size: 12.00pt");
@@ -226,8 +227,9 @@ TEST(Font, CatalogueFileCanBeReplaced) {
   EXPECT_EQ(UIFont::familyNames(), (std::vector<NSString>{u"Beta Sans", u"Alpha"}));
   EXPECT_EQ(UIFont::fontNamesForFamilyName(u"Alpha"), (std::vector<NSString>{u"Alpha-Book", u"Alpha-Oblique"}));
   EXPECT_FALSE(UIFont::fontWithName(u"Helvetica", 12).has_value());
-  auto bold = UIFont::fontWithName(u"Beta Sans", 12)->fontDescriptor().fontDescriptorWithSymbolicTraits(
-      UIFontDescriptorTraitBold);
+  auto bold = UIFont::fontWithName(u"Beta Sans", 12)
+                  ->fontDescriptor()
+                  .fontDescriptorWithSymbolicTraits(UIFontDescriptorTraitBold);
   ASSERT_TRUE(bold);
   EXPECT_EQ(bold->fontName(), u"BetaSans-Bold");
   EXPECT_EQ(before.familyName(), u"Helvetica");  // fonts made before keep working

@@ -73,7 +73,8 @@ TEST(Console, PrintJoinsWithSpacesAndCaptureSplitsLines) {
     pw::print("count", 3, 464.0, std::optional<int>());
     pw::print();
     pw::consoleWrite("one\ntwo");
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Path:- [file:///d/]", "count 3 464.0 nil", "", "one", "two"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"Path:- [file:///d/]", "count 3 464.0 nil", "", "one", "two"}));
     EXPECT_EQ(capture.text(), "Path:- [file:///d/]\ncount 3 464.0 nil\n\none\ntwo");
   }
   pw::print("after");

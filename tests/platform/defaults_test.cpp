@@ -37,8 +37,8 @@ TEST(Defaults, EveryKindSurvivesANewLaunch) {
 
   again.removeObjectForKey("int");
   EXPECT_FALSE(relaunch().objectForKey("int"));
-  EXPECT_TRUE(c.exists("Library/Preferences/" +
-                       NSUserDefaults::preferencesFilePath().substr(NSUserDefaults::preferencesFilePath().rfind('/') + 1)));
+  EXPECT_TRUE(c.exists("Library/Preferences/" + NSUserDefaults::preferencesFilePath().substr(
+                                                    NSUserDefaults::preferencesFilePath().rfind('/') + 1)));
 }
 
 TEST(Defaults, IntegerAndTextFiveStayApart) {

@@ -7,7 +7,9 @@
 namespace pw {
 namespace {
 
-std::string show(const Target& t) { return (t.byTitle ? "title:" : "outlet:") + t.name + "@" + std::to_string(t.index); }
+std::string show(const Target& t) {
+  return (t.byTitle ? "title:" : "outlet:") + t.name + "@" + std::to_string(t.index);
+}
 
 // A parsed command in one canonical line, for the tables below.
 std::string show(const DeviceCommand& command) {
@@ -15,29 +17,49 @@ std::string show(const DeviceCommand& command) {
   std::visit(
       [&](const auto& c) {
         using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, cmd::Screen>) o << "screen";
-        else if constexpr (std::is_same_v<C, cmd::Tap>) o << "tap " << show(c.target);
-        else if constexpr (std::is_same_v<C, cmd::Focus>) o << "focus " << show(c.target);
-        else if constexpr (std::is_same_v<C, cmd::Type>) o << "type [" << c.text << "]";
-        else if constexpr (std::is_same_v<C, cmd::Delete>) o << "delete " << c.count;
-        else if constexpr (std::is_same_v<C, cmd::Select>) o << "select " << c.location << " " << c.length;
-        else if constexpr (std::is_same_v<C, cmd::Row>) o << "row " << show(c.target) << " " << c.row;
-        else if constexpr (std::is_same_v<C, cmd::Item>) o << "item " << show(c.target) << " " << c.item;
-        else if constexpr (std::is_same_v<C, cmd::Button>) o << "button " << show(c.target) << " " << c.row;
-        else if constexpr (std::is_same_v<C, cmd::Swipe>) o << "swipe " << show(c.target) << " " << static_cast<int>(c.direction);
-        else if constexpr (std::is_same_v<C, cmd::Slide>) o << "slide " << show(c.target) << " " << c.value;
-        else if constexpr (std::is_same_v<C, cmd::Alert>) o << "alert [" << c.button << "]";
+        if constexpr (std::is_same_v<C, cmd::Screen>)
+          o << "screen";
+        else if constexpr (std::is_same_v<C, cmd::Tap>)
+          o << "tap " << show(c.target);
+        else if constexpr (std::is_same_v<C, cmd::Focus>)
+          o << "focus " << show(c.target);
+        else if constexpr (std::is_same_v<C, cmd::Type>)
+          o << "type [" << c.text << "]";
+        else if constexpr (std::is_same_v<C, cmd::Delete>)
+          o << "delete " << c.count;
+        else if constexpr (std::is_same_v<C, cmd::Select>)
+          o << "select " << c.location << " " << c.length;
+        else if constexpr (std::is_same_v<C, cmd::Row>)
+          o << "row " << show(c.target) << " " << c.row;
+        else if constexpr (std::is_same_v<C, cmd::Item>)
+          o << "item " << show(c.target) << " " << c.item;
+        else if constexpr (std::is_same_v<C, cmd::Button>)
+          o << "button " << show(c.target) << " " << c.row;
+        else if constexpr (std::is_same_v<C, cmd::Swipe>)
+          o << "swipe " << show(c.target) << " " << static_cast<int>(c.direction);
+        else if constexpr (std::is_same_v<C, cmd::Slide>)
+          o << "slide " << show(c.target) << " " << c.value;
+        else if constexpr (std::is_same_v<C, cmd::Alert>)
+          o << "alert [" << c.button << "]";
         else if constexpr (std::is_same_v<C, cmd::Pick>) {
           o << "pick" << (c.cancel ? " cancel" : "");
           for (const auto& p : c.paths) o << " [" << p << "]";
-        } else if constexpr (std::is_same_v<C, cmd::Colour>) o << "colour " << c.hex << " " << c.alpha;
-        else if constexpr (std::is_same_v<C, cmd::KeyboardHide>) o << "keyboard hide";
-        else if constexpr (std::is_same_v<C, cmd::Wait>) o << "wait " << c.seconds;
-        else if constexpr (std::is_same_v<C, cmd::Background>) o << "background";
-        else if constexpr (std::is_same_v<C, cmd::Activate>) o << "activate";
-        else if constexpr (std::is_same_v<C, cmd::Text>) o << "text";
-        else if constexpr (std::is_same_v<C, cmd::Ls>) o << "ls";
-        else o << "quit";
+        } else if constexpr (std::is_same_v<C, cmd::Colour>)
+          o << "colour " << c.hex << " " << c.alpha;
+        else if constexpr (std::is_same_v<C, cmd::KeyboardHide>)
+          o << "keyboard hide";
+        else if constexpr (std::is_same_v<C, cmd::Wait>)
+          o << "wait " << c.seconds;
+        else if constexpr (std::is_same_v<C, cmd::Background>)
+          o << "background";
+        else if constexpr (std::is_same_v<C, cmd::Activate>)
+          o << "activate";
+        else if constexpr (std::is_same_v<C, cmd::Text>)
+          o << "text";
+        else if constexpr (std::is_same_v<C, cmd::Ls>)
+          o << "ls";
+        else
+          o << "quit";
       },
       command);
   return o.str();

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
+#include "platform/Foundation/NSAttributedString.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Foundation/NSLocale.h"
 #include "platform/Foundation/NSTimeZone.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/DeviceProfile.h"
-#include "platform/Foundation/NSAttributedString.h"
 #include "platform/UIKit/UIFont.h"
 #include "platform/UIKit/UITextView.h"
 #include "tests/support/DeviceHarness.h"
@@ -70,12 +70,10 @@ TEST_F(DeviceHarnessTest, TargetsByOutletTitleAndIndex) {
     const char* console;
   };
   const Case cases[] = {
-      {"SaveBt", "saved Hello"},
-      {"\"Save\"", "saved Hello"},
-      {"\"Row 2\"", "row 2"},       // a cell's label: the touch selects the row
-      {"\"More\"@2", "more 1"},     // the second match, in listing order
-      {"MoreBt@3", "more 2"},
-      {"RowLbl@1", "row 0"},
+      {"SaveBt", "saved Hello"}, {"\"Save\"", "saved Hello"},
+      {"\"Row 2\"", "row 2"},    // a cell's label: the touch selects the row
+      {"\"More\"@2", "more 1"},  // the second match, in listing order
+      {"MoreBt@3", "more 2"},    {"RowLbl@1", "row 0"},
   };
   for (const Case& c : cases) {
     h().clearConsole();
@@ -106,7 +104,7 @@ TEST_F(DeviceHarnessTest, RefusedTouchesSayWhy) {
       {"select 0 9", "select: {0, 9} is outside the text (length 5)"},
       {"pick cancel", "pick: no document picker on screen"},
       {"alert \"OK\"", "alert: no alert on screen"},
-    };
+  };
   for (const Case& c : cases) {
     DeviceResult r = h().run(c.line);
     EXPECT_FALSE(r) << c.line;
@@ -225,8 +223,7 @@ TEST_F(DeviceHarnessTest, ServicesReportWhatTheyDo) {
   ASSERT_TRUE(h().tap("\"Rate\""));
   ASSERT_EQ(h().events().size(), 4u) << ::testing::PrintToString(h().events());
   EXPECT_EQ(h().events()[0], "store review requested");
-  EXPECT_EQ(h().events()[1],
-            "shared \"Hi\", file:///tmp/a%20b.txt (excluded: com.apple.UIKit.activity.AirDrop)");
+  EXPECT_EQ(h().events()[1], "shared \"Hi\", file:///tmp/a%20b.txt (excluded: com.apple.UIKit.activity.AirDrop)");
   EXPECT_EQ(h().events()[2].rfind("printed \"Notes\" (1 page) to " + h().home() + "/tmp/", 0), 0u) << h().events()[2];
   EXPECT_EQ(h().events()[3], "opened itms-apps://itunes.apple.com/app/id1");
   EXPECT_EQ(h().console(), std::vector<std::string>{"share done none false"});
@@ -285,8 +282,12 @@ TEST(DeviceHarnessLaunch, TheConfigurationSetsUpTheDevice) {
   const std::string settings = (home / "services.conf").string();
   std::ofstream(settings) << "# smaller margins\nprint.margin = 36\n";
   {
-    DeviceHarness h({.home = home.string(), .device = "small", .os = "12.4", .locale = "fr_FR",
-                     .timeZone = "Europe/Paris", .settingsFile = settings});
+    DeviceHarness h({.home = home.string(),
+                     .device = "small",
+                     .os = "12.4",
+                     .locale = "fr_FR",
+                     .timeZone = "Europe/Paris",
+                     .settingsFile = settings});
     ASSERT_TRUE(h.launch(test::kDeviceTestDelegate));
     EXPECT_EQ(currentDeviceProfile().screenSize.width, 320);
     EXPECT_EQ(currentDeviceProfile().screenSize.height, 568);

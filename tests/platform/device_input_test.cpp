@@ -79,7 +79,12 @@ TEST_F(DeviceInput, ATouchGoesToWhatTheHitTestFindsUnderTheRulesOfTap) {
       // A row's label takes no touch itself: its row does.
       {"a row's label", [&] { return centreOf("RowLbl"); }, {"row 0"}, ""},
       {"a row's button", [&] { return centreOf("MoreBt"); }, {"more 0"}, ""},
-      {"off the screen", [&] { return CGPoint{-1, 10}; }, {}, "touch: -1, 10 is off the screen"},
+      {"off the screen",
+       [&] {
+         return CGPoint{-1, 10};
+       },
+       {},
+       "touch: -1, 10 is off the screen"},
   };
   for (const Case& c : cases) {
     h().clearConsole();
@@ -159,8 +164,8 @@ TEST_F(DeviceInput, TheWheelScrollsTheTextViewAndTheCaretFollowsTheScrolledText)
   const CGPoint end = textView()->contentOffset();
   const std::vector<render::TextLine> lines = render::documentLines(drawn());
   const CGFloat textHeight = lines.back().rect.maxY() - lines.front().rect.minY();
-  EXPECT_NEAR(end.y + frame.height(), textHeight + textView()->textContainerInset().top +
-                                          textView()->textContainerInset().bottom, 1.0);
+  EXPECT_NEAR(end.y + frame.height(),
+              textHeight + textView()->textContainerInset().top + textView()->textContainerInset().bottom, 1.0);
   ASSERT_TRUE(h().scrollAt(centreOf("TextView"), {0, -100000}));
   EXPECT_EQ(textView()->contentOffset(), (CGPoint{0, 0}));
 
@@ -273,8 +278,8 @@ TEST_F(DeviceInput, ArrowsMoveTheCaretShiftArrowsSelectAndTheClipboardCopiesAndP
   ASSERT_TRUE(h().press({Key::cut}));
   EXPECT_EQ(textView()->text(), u"Hello\nabHello");
   std::string desktop;
-  h().device().setClipboard({[] { return std::optional<std::string>("é\n"); },
-                             [&desktop](const std::string& text) { desktop = text; }});
+  h().device().setClipboard(
+      {[] { return std::optional<std::string>("é\n"); }, [&desktop](const std::string& text) { desktop = text; }});
   ASSERT_TRUE(h().select(0, 2));
   ASSERT_TRUE(h().press({Key::copy}));
   EXPECT_EQ(desktop, "He");

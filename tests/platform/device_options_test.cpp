@@ -21,9 +21,9 @@ TEST(DeviceOptions, DefaultsWithNoArguments) {
 }
 
 TEST(DeviceOptions, EveryOptionInBothForms) {
-  DeviceOptionsResult r = parseDeviceOptions({"--home", "/tmp/h", "--device=pad", "--os", "12.4", "--locale=fr_FR",
-                                              "--time-zone", "Europe/Paris", "--clock=real", "--settings", "s.conf",
-                                              "--window", "run.txt"});
+  DeviceOptionsResult r =
+      parseDeviceOptions({"--home", "/tmp/h", "--device=pad", "--os", "12.4", "--locale=fr_FR", "--time-zone",
+                          "Europe/Paris", "--clock=real", "--settings", "s.conf", "--window", "run.txt"});
   ASSERT_TRUE(r.ok()) << *r.error;
   const DeviceConfig& c = r.options.config;
   EXPECT_EQ(c.home, "/tmp/h");
@@ -72,11 +72,11 @@ TEST(DeviceOptions, RefusesWhatItDoesNotUnderstand) {
 
 TEST(DeviceOptions, UsageNamesEveryOptionAndCommand) {
   const std::string usage = deviceUsage();
-  for (const char* word : {"--home", "--device", "--os", "--locale", "--time-zone", "--clock", "--settings", "--help",
-                           "--window",
-                           "screen", "tap", "focus", "type", "delete", "select", "row", "item", "button", "swipe",
-                           "slide", "alert", "pick", "colour", "keyboard hide", "wait", "background", "activate",
-                           "text", "ls", "quit"})
+  for (const char* word :
+       {"--home",   "--device",   "--os",     "--locale", "--time-zone", "--clock", "--settings", "--help",
+        "--window", "screen",     "tap",      "focus",    "type",        "delete",  "select",     "row",
+        "item",     "button",     "swipe",    "slide",    "alert",       "pick",    "colour",     "keyboard hide",
+        "wait",     "background", "activate", "text",     "ls",          "quit"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

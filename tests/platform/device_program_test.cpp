@@ -67,8 +67,10 @@ TEST_F(DeviceProgram, AWindowWithoutADesktopIsRefusedWithStatusTwo) {
   ::setenv("SDL_VIDEODRIVER", "x11", 1);
   ProgramRun r = run({"--window"}, "quit\n");
   for (const Saved& v : saved) {
-    if (v.value) ::setenv(v.name, v.value->c_str(), 1);
-    else ::unsetenv(v.name);
+    if (v.value)
+      ::setenv(v.name, v.value->c_str(), 1);
+    else
+      ::unsetenv(v.name);
   }
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(contains(r.err, "penwick: --window: cannot open a window: ")) << r.err;
@@ -87,7 +89,8 @@ TEST_F(DeviceProgram, RunsAScriptWithConsoleLinesPrefixed) {
   EXPECT_TRUE(r.err.empty()) << r.err;
   // The app's lines as written, after "| "; the device's own without prefix.
   EXPECT_TRUE(r.out.rfind("| launched\n| active\n", 0) == 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "| active\nDeviceTestViewController screen\n  TitleLbl label \"Notes\"\n  SaveBt button \"Save\"\n"))
+  EXPECT_TRUE(contains(
+      r.out, "| active\nDeviceTestViewController screen\n  TitleLbl label \"Notes\"\n  SaveBt button \"Save\"\n"))
       << r.out;
   EXPECT_TRUE(contains(r.out, "\n| saved Hello\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "NoSuchThing")) << "nothing runs after quit";
@@ -119,8 +122,9 @@ TEST_F(DeviceProgram, ALineOverTheLimitIsRefusedWhole) {
   const std::string huge = "focus TextView\ntype \"" + std::string(20u << 20, 'x') + "\" tap SaveBt\ntap SaveBt\n";
   ProgramRun r = run({"--os", "12"}, huge);
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(contains(r.out, "error: line 2: the line is longer than the device's limit of 1048576 bytes (1 MiB); "
-                              "nothing of it ran\n"))
+  EXPECT_TRUE(contains(r.out,
+                       "error: line 2: the line is longer than the device's limit of 1048576 bytes (1 MiB); "
+                       "nothing of it ran\n"))
       << r.out.substr(0, 500);
   EXPECT_FALSE(contains(r.out, "| saved"));
   EXPECT_LT(r.out.size(), 4096u) << "the refused line is not echoed";
@@ -144,7 +148,8 @@ TEST_F(DeviceProgram, WaitMovesTheVirtualClock) {
 TEST_F(DeviceProgram, ScenesPathLaunchesAndGoesToTheBackground) {
   ProgramRun r = run({"--os", "17"}, "background\nactivate\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "| launched\n| scene foreground\n| scene active\n| scene background\n| scene foreground\n| scene active\n");
+  EXPECT_EQ(r.out,
+            "| launched\n| scene foreground\n| scene active\n| scene background\n| scene foreground\n| scene active\n");
 }
 
 }  // namespace

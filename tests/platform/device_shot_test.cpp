@@ -83,7 +83,8 @@ TEST_F(DeviceShot, ShotRefusesWhatIsNoRegularFileAndAScriptStops) {
     std::string line;
     std::string error;
   } cases[] = {
-      {"shot " + (dir_ / "folder").string(), "error: line 1: shot: cannot write '" + (dir_ / "folder").string() + "': "},
+      {"shot " + (dir_ / "folder").string(),
+       "error: line 1: shot: cannot write '" + (dir_ / "folder").string() + "': "},
       {"shot " + fifo.string(), "error: line 1: shot: cannot write '" + fifo.string() + "': "},
       {"shot " + (dir_ / "missing" / "a.png").string(), "error: line 1: shot: cannot write '"},
       {"shot", "error: line 1: shot: usage: shot PATH"},
@@ -101,11 +102,13 @@ TEST_F(DeviceShot, ShotRefusesWhatIsNoRegularFileAndAScriptStops) {
 TEST_F(DeviceShot, ShotsWritesAPictureAfterEachCommandThatChangedTheScreen) {
   const std::filesystem::path shots = dir_ / "shots";  // made by the program
   ProgramRun r = run({"--shots", shots.string()},
-                     "screen\n"           // changes nothing
-                     "tap \"Ask\"\n"      // the alert comes up: 0002
-                     "shot " + (dir_ / "alert.png").string() + "\n"
-                     "alert \"OK\"\n"     // and goes: 0003
-                     "tap SaveBt\n");     // a console line, the same screen
+                     "screen\n"       // changes nothing
+                     "tap \"Ask\"\n"  // the alert comes up: 0002
+                     "shot " +
+                         (dir_ / "alert.png").string() +
+                         "\n"
+                         "alert \"OK\"\n"  // and goes: 0003
+                         "tap SaveBt\n");  // a console line, the same screen
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.err.empty()) << r.err;
   ASSERT_TRUE(std::filesystem::is_directory(shots));

@@ -57,14 +57,13 @@ TEST(URL, FileURLsAndTheirParts) {
   const std::string d = c.documents();
   const Case cases[] = {
       {NSURL::fileURLWithPath(d), "file://" + d + "/", d, "Documents", ""},
-      {NSURL::fileURLWithPath(d + "/My Note.txt"), "file://" + d + "/My%20Note.txt", d + "/My Note.txt",
-       "My Note.txt", "txt"},
-      {NSURL::fileURLWithPath("/a/caf\u00e9#1?.tar.gz"), "file:///a/caf%C3%A9%231%3F.tar.gz",
-       "/a/caf\u00e9#1?.tar.gz", "caf\u00e9#1?.tar.gz", "gz"},
+      {NSURL::fileURLWithPath(d + "/My Note.txt"), "file://" + d + "/My%20Note.txt", d + "/My Note.txt", "My Note.txt",
+       "txt"},
+      {NSURL::fileURLWithPath("/a/caf\u00e9#1?.tar.gz"), "file:///a/caf%C3%A9%231%3F.tar.gz", "/a/caf\u00e9#1?.tar.gz",
+       "caf\u00e9#1?.tar.gz", "gz"},
       {NSURL::fileURLWithPath("/a/.hidden", false), "file:///a/.hidden", "/a/.hidden", ".hidden", ""},
       {NSURL::fileURLWithPath("/a/b", true), "file:///a/b/", "/a/b", "b", ""},
-      {docs().URLByAppendingPathComponent("x y.txt"), "file://" + d + "/x%20y.txt", d + "/x y.txt", "x y.txt",
-       "txt"},
+      {docs().URLByAppendingPathComponent("x y.txt"), "file://" + d + "/x%20y.txt", d + "/x y.txt", "x y.txt", "txt"},
       {docs().URLByAppendingPathComponent(NSString(u"\u00c5.txt")).URLByDeletingPathExtension(),
        "file://" + d + "/%C3%85", d + "/\u00c5", "\u00c5", ""},
       {NSURL::fileURLWithPath("/a/b.txt").URLByDeletingLastPathComponent(), "file:///a/", "/a", "a", ""},
@@ -89,10 +88,14 @@ TEST(URL, FromStrings) {
     const char* scheme;
   };
   const Case cases[] = {
-      {"https://example.com/a?b=1#c", true, "https"}, {"file:///a/b%20c", true, "file"},
-      {"mailto:a@b.c", true, "mailto"},               {"relative/path", true, ""},
-      {"", false, ""},                                {"http://a b", false, ""},
-      {"http://a/%zz", false, ""},                    {"1http://a", false, ""},
+      {"https://example.com/a?b=1#c", true, "https"},
+      {"file:///a/b%20c", true, "file"},
+      {"mailto:a@b.c", true, "mailto"},
+      {"relative/path", true, ""},
+      {"", false, ""},
+      {"http://a b", false, ""},
+      {"http://a/%zz", false, ""},
+      {"1http://a", false, ""},
   };
   for (const Case& k : cases) {
     auto u = NSURL::URLWithString(k.text);
@@ -109,10 +112,10 @@ TEST(URL, FromStrings) {
 TEST(Move, NeverOverwritesAndChangesNothingOnFailure) {
   struct Case {
     const char* name;
-    const char* source;       // relative to Documents; "" = missing
+    const char* source;  // relative to Documents; "" = missing
     bool sourceIsFolder;
     const char* target;
-    bool targetIsFolder;      // created before the move when not ""
+    bool targetIsFolder;  // created before the move when not ""
     bool targetExists;
     NSInteger code;
     int posix;
@@ -130,16 +133,20 @@ TEST(Move, NeverOverwritesAndChangesNothingOnFailure) {
     TempContainer c;
     const std::string src = *k.source ? k.source : "gone.txt";
     if (*k.source) {
-      if (k.sourceIsFolder) ::mkdir((c.documents() + "/" + src).c_str(), 0777), c.write("Documents/sub/in", "S");
-      else c.write("Documents/" + src, "source");
+      if (k.sourceIsFolder)
+        ::mkdir((c.documents() + "/" + src).c_str(), 0777), c.write("Documents/sub/in", "S");
+      else
+        c.write("Documents/" + src, "source");
     }
     if (k.targetExists) {
-      if (k.targetIsFolder) ::mkdir((c.documents() + "/" + k.target).c_str(), 0777);
-      else c.write(std::string("Documents/") + k.target, "target");
+      if (k.targetIsFolder)
+        ::mkdir((c.documents() + "/" + k.target).c_str(), 0777);
+      else
+        c.write(std::string("Documents/") + k.target, "target");
     }
     NSError err;
-    EXPECT_FALSE(fm().moveItemAtURL(docs().URLByAppendingPathComponent(src),
-                                    docs().URLByAppendingPathComponent(k.target), &err))
+    EXPECT_FALSE(
+        fm().moveItemAtURL(docs().URLByAppendingPathComponent(src), docs().URLByAppendingPathComponent(k.target), &err))
         << k.name;
     EXPECT_EQ(err.domain(), NSCocoaErrorDomain) << k.name;
     EXPECT_EQ(err.code(), k.code) << k.name;
@@ -181,8 +188,8 @@ TEST(Errors, PrintedAsThePlatformPrintsThem) {
   NSError move, missing, removal, read, folder;
   fm().moveItemAtURL(docs().URLByAppendingPathComponent("app.state"), docs().URLByAppendingPathComponent("b.txt"),
                      &move);
-  fm().moveItemAtURL(docs().URLByAppendingPathComponent("source.txt"),
-                     docs().URLByAppendingPathComponent("x.txt"), &missing);
+  fm().moveItemAtURL(docs().URLByAppendingPathComponent("source.txt"), docs().URLByAppendingPathComponent("x.txt"),
+                     &missing);
   fm().removeItemAtURL(docs().URLByAppendingPathComponent("copyed.txt"), &removal);
   NSData::dataWithContentsOfURL(docs().URLByAppendingPathComponent("test.txt"), &read);
   NSData::fromString("x").writeToURL(docs().URLByAppendingPathComponent("no/cases.txt"), true, &folder);
@@ -194,24 +201,31 @@ TEST(Errors, PrintedAsThePlatformPrintsThem) {
   };
   const std::string q = "\u201C", e = "\u201D";
   const Case cases[] = {
-      {move, 516, q + "app.state" + e + " couldn\u2019t be moved to " + q + "Documents" + e +
-                      " because an item with the same name already exists.",
-       "UserInfo={NSSourceFilePathErrorKey=" + d + "/app.state, NSUserStringVariant=(\n    Move\n), "
-       "NSDestinationFilePath=" + d + "/b.txt, NSFilePath=" + d + "/app.state, NSURL=file://" + d +
-       "/app.state, NSUnderlyingError=0x\u2026 {Error Domain=NSPOSIXErrorDomain Code=17 \"File exists\"}}"},
-      {missing, 4, q + "source.txt" + e + " couldn\u2019t be moved to " + q + "Documents" + e +
-                       " because either the former doesn\u2019t exist, or the folder containing the latter "
-                       "doesn\u2019t exist.",
+      {move, 516,
+       q + "app.state" + e + " couldn\u2019t be moved to " + q + "Documents" + e +
+           " because an item with the same name already exists.",
+       "UserInfo={NSSourceFilePathErrorKey=" + d +
+           "/app.state, NSUserStringVariant=(\n    Move\n), "
+           "NSDestinationFilePath=" +
+           d + "/b.txt, NSFilePath=" + d + "/app.state, NSURL=file://" + d +
+           "/app.state, NSUnderlyingError=0x\u2026 {Error Domain=NSPOSIXErrorDomain Code=17 \"File exists\"}}"},
+      {missing, 4,
+       q + "source.txt" + e + " couldn\u2019t be moved to " + q + "Documents" + e +
+           " because either the former doesn\u2019t exist, or the folder containing the latter "
+           "doesn\u2019t exist.",
        "Code=2 \"No such file or directory\"}}"},
       {removal, 4, q + "copyed.txt" + e + " couldn\u2019t be removed.",
-       "UserInfo={NSFilePath=" + d + "/copyed.txt, NSUserStringVariant=(\n    Remove\n), NSUnderlyingError=0x\u2026 "
-       "{Error Domain=NSPOSIXErrorDomain Code=2 \"No such file or directory\"}}"},
+       "UserInfo={NSFilePath=" + d +
+           "/copyed.txt, NSUserStringVariant=(\n    Remove\n), NSUnderlyingError=0x\u2026 "
+           "{Error Domain=NSPOSIXErrorDomain Code=2 \"No such file or directory\"}}"},
       {read, 260, "The file " + q + "test.txt" + e + " couldn\u2019t be opened because there is no such file.",
-       "UserInfo={NSFilePath=" + d + "/test.txt, NSURL=file://" + d + "/test.txt, NSUnderlyingError=0x\u2026 "
-       "{Error Domain=NSPOSIXErrorDomain Code=2 \"No such file or directory\"}}"},
+       "UserInfo={NSFilePath=" + d + "/test.txt, NSURL=file://" + d +
+           "/test.txt, NSUnderlyingError=0x\u2026 "
+           "{Error Domain=NSPOSIXErrorDomain Code=2 \"No such file or directory\"}}"},
       {folder, 4, "The folder " + q + "cases.txt" + e + " doesn\u2019t exist.",
-       "UserInfo={NSFilePath=" + d + "/no/cases.txt, NSUserStringVariant=Folder, NSUnderlyingError=0x\u2026 "
-       "{Error Domain=NSPOSIXErrorDomain Code=2 \"No such file or directory\"}}"},
+       "UserInfo={NSFilePath=" + d +
+           "/no/cases.txt, NSUserStringVariant=Folder, NSUnderlyingError=0x\u2026 "
+           "{Error Domain=NSPOSIXErrorDomain Code=2 \"No such file or directory\"}}"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(k.error.code(), k.code) << k.text;
@@ -228,9 +242,11 @@ TEST(Errors, PlainErrorsAndFallbackTexts) {
   EXPECT_EQ(NSError(NSCocoaErrorDomain, 4).description(), "Error Domain=NSCocoaErrorDomain Code=4 \"(null)\"");
   EXPECT_EQ(NSError(NSCocoaErrorDomain, 4).localizedDescription(),
             "The operation couldn\u2019t be completed. (NSCocoaErrorDomain error 4.)");
-  EXPECT_EQ(NSError::posix(2).localizedDescription(), "The operation couldn\u2019t be completed. No such file or directory");
-  EXPECT_EQ(NSError(NSCocoaErrorDomain, 2048, {{"NSInvalidValue", std::string("(")}}).description(),
-            "Error Domain=NSCocoaErrorDomain Code=2048 \"The value \u201C(\u201D is invalid.\" UserInfo={NSInvalidValue=(}");
+  EXPECT_EQ(NSError::posix(2).localizedDescription(),
+            "The operation couldn\u2019t be completed. No such file or directory");
+  EXPECT_EQ(
+      NSError(NSCocoaErrorDomain, 2048, {{"NSInvalidValue", std::string("(")}}).description(),
+      "Error Domain=NSCocoaErrorDomain Code=2048 \"The value \u201C(\u201D is invalid.\" UserInfo={NSInvalidValue=(}");
   NSError custom("MyDomain", 7, {{NSLocalizedDescriptionKey, std::string("Broken.")}});
   EXPECT_EQ(custom.localizedDescription(), "Broken.");
   EXPECT_EQ(custom.description(), "Error Domain=MyDomain Code=7 \"Broken.\" UserInfo={NSLocalizedDescription=Broken.}");
@@ -243,8 +259,10 @@ TEST(Listing, FileSystemOrderHiddenSkippedWithSizesAndDates) {
   // Names whose readdir order on common file systems differs from sorted order.
   const char* names[] = {"zeta.txt", "Alpha.txt", "m", "b.txt", "10.txt", "2.txt", "Folder"};
   for (const char* n : names) {
-    if (std::string(n) == "Folder") ::mkdir((c.documents() + "/Folder").c_str(), 0777);
-    else c.write(std::string("Documents/") + n, std::string(std::strlen(n), 'x'));
+    if (std::string(n) == "Folder")
+      ::mkdir((c.documents() + "/Folder").c_str(), 0777);
+    else
+      c.write(std::string("Documents/") + n, std::string(std::strlen(n), 'x'));
   }
   c.write("Documents/.DS_Store", "hidden");
 
@@ -332,8 +350,8 @@ TEST(Write, TheTemporaryNameDoesNotGrowWithTheTargetsName) {
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(::inotify_add_watch(watch, c.documents().c_str(), IN_CREATE), 0);
-  for (const std::string& name : {std::string("a.txt"), std::string(255, 'n'), std::string(85, 'x') + "\u6587" +
-                                                                                   std::string(167, 'y')}) {
+  for (const std::string& name :
+       {std::string("a.txt"), std::string(255, 'n'), std::string(85, 'x') + "\u6587" + std::string(167, 'y')}) {
     SCOPED_TRACE(name.size());
     NSError err;
     ASSERT_TRUE(NSData::fromString("text").writeToURL(docs().URLByAppendingPathComponent(name), true, &err))
@@ -402,9 +420,9 @@ TEST(TextFiles, WriteAndReadBackInEachEncoding) {
   TempContainer c;
   const NSString text = u"Zo\u00eb \U0001F600";
   const NSURL url = docs().URLByAppendingPathComponent("w.txt");
-  for (NSStringEncoding e : {NSUTF8StringEncoding, NSUTF16StringEncoding, NSUTF16BigEndianStringEncoding,
-                             NSUTF16LittleEndianStringEncoding, NSUTF32StringEncoding,
-                             NSUTF32BigEndianStringEncoding, NSUTF32LittleEndianStringEncoding}) {
+  for (NSStringEncoding e :
+       {NSUTF8StringEncoding, NSUTF16StringEncoding, NSUTF16BigEndianStringEncoding, NSUTF16LittleEndianStringEncoding,
+        NSUTF32StringEncoding, NSUTF32BigEndianStringEncoding, NSUTF32LittleEndianStringEncoding}) {
     ASSERT_TRUE(pw::writeStringToURL(text, url, true, e));
     EXPECT_EQ(pw::stringWithContentsOfURL(url, e), text) << e;
   }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <cstdio>
 #include <jpeglib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>

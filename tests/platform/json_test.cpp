@@ -47,9 +47,10 @@ TEST(JSON, ReadsEveryKindAndWritesItBackCompactly) {
 }
 
 TEST(JSON, RefusesTextThatIsNoJSON) {
-  for (const std::string text : {"", " ", "{", R"({"a":})", R"({"a" 1})", R"({a:1})", "[1,]", "[1 2]", "01", "1.",
-                                 "-", "1e", "+1", "tru", "nul", "\"open", "\"\\x\"", "\"\\u12\"", "\"a\nb\"",
-                                 "\"\xC3\x28\"", "1 2", "1e999", "{} x"}) {
+  for (const std::string text :
+       {"",        " ",         "{",        R"({"a":})",    R"({"a" 1})", R"({a:1})", "[1,]", "[1 2]",
+        "01",      "1.",        "-",        "1e",           "+1",         "tru",      "nul",  "\"open",
+        "\"\\x\"", "\"\\u12\"", "\"a\nb\"", "\"\xC3\x28\"", "1 2",        "1e999",    "{} x"}) {
     SCOPED_TRACE(text);
     NSError error;
     EXPECT_FALSE(read(text, &error));
@@ -60,14 +61,18 @@ TEST(JSON, RefusesTextThatIsNoJSON) {
 }
 
 TEST(JSON, NestingStopsAt512Levels) {
-  auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
+  auto nested = [](int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+  };
   EXPECT_TRUE(read(nested(513)));  // the outermost value and 512 levels inside it
   EXPECT_FALSE(read(nested(514)));
   EXPECT_FALSE(read(nested(100000)));  // refused without running out of stack
 }
 
 TEST(JSON, WritingEscapesWhatTextCannotHoldAndRefusesNonFiniteNumbers) {
-  EXPECT_EQ(write(pw::JSONValue::makeString(NSString(u"a\xD800" u"b\x1F"))), R"("a\ud800b\u001f")");
+  EXPECT_EQ(write(pw::JSONValue::makeString(NSString(u"a\xD800"
+                                                     u"b\x1F"))),
+            R"("a\ud800b\u001f")");
   pw::JSONValue inf;
   inf.kind = pw::JSONValue::Kind::number;
   inf.number = std::numeric_limits<double>::infinity();

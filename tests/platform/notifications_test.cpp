@@ -84,7 +84,7 @@ TEST_F(Notifications, CallbackMayDestroyItsObserverSafely) {
   auto self = std::make_shared<Listener>();
   int calls = 0;
   center.addObserver<Listener>(self, "N", nullptr, [&](Listener& l, const NSNotification&) {
-    self.reset();        // the centre keeps it alive until the call returns
+    self.reset();  // the centre keeps it alive until the call returns
     l.seen.push_back("still valid");
     ++calls;
   });

@@ -50,8 +50,8 @@ TEST_F(RunLoop, AdvanceRunsDelayedTasksInDeadlineOrderAtTheirDeadlines) {
   EXPECT_EQ(log, (std::vector<std::string>{"negative@0.000000"}));
 
   rl::advanceBy(4.9);
-  EXPECT_EQ(log, (std::vector<std::string>{"negative@0.000000", "two-first@2.000000", "two-second",
-                                           "chained@3.000000"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"negative@0.000000", "two-first@2.000000", "two-second", "chained@3.000000"}));
   EXPECT_DOUBLE_EQ(pw::clockNow(), pw::kVirtualClockStart + 4.9);
   EXPECT_EQ(rl::pendingCount(), 1u);
   rl::advanceBy(0.1);

@@ -60,11 +60,11 @@ TEST_F(ScreenDrawing, ABackgroundFillsTheViewAndARoundedCornerShowsTheSuperview)
   const render::Picture p = picture();
   ASSERT_EQ(p.width(), 400);
   ASSERT_EQ(p.height(), 400);
-  EXPECT_TRUE(near(p.at({100, 100}), UIColor::blueColor()));            // the centre
-  EXPECT_TRUE(near(p.at({50.2, 50.2}), UIColor::redColor()));            // outside the top-left curve
-  EXPECT_TRUE(near(p.at({149.8, 50.2}), UIColor::redColor()));           // and the top-right one
-  EXPECT_TRUE(near(p.at({50.2, 149.8}), UIColor::blueColor()));          // a square bottom-left corner
-  EXPECT_TRUE(near(p.at({10, 10}), UIColor::whiteColor()));              // the window around
+  EXPECT_TRUE(near(p.at({100, 100}), UIColor::blueColor()));     // the centre
+  EXPECT_TRUE(near(p.at({50.2, 50.2}), UIColor::redColor()));    // outside the top-left curve
+  EXPECT_TRUE(near(p.at({149.8, 50.2}), UIColor::redColor()));   // and the top-right one
+  EXPECT_TRUE(near(p.at({50.2, 149.8}), UIColor::blueColor()));  // a square bottom-left corner
+  EXPECT_TRUE(near(p.at({10, 10}), UIColor::whiteColor()));      // the window around
 }
 
 TEST_F(ScreenDrawing, ABorderLiesInsideTheEdgeOverTheSubviews) {
@@ -73,10 +73,10 @@ TEST_F(ScreenDrawing, ABorderLiesInsideTheEdgeOverTheSubviews) {
   box->setBorderColor(UIColor::greenColor());
   add({{0, 0}, {100, 100}}, UIColor::blueColor(), box);  // fills the box, under its border
   const render::Picture p = picture();
-  EXPECT_TRUE(near(p.at({41, 90}), UIColor::greenColor()));   // the left edge
+  EXPECT_TRUE(near(p.at({41, 90}), UIColor::greenColor()));     // the left edge
   EXPECT_TRUE(near(p.at({90, 138.5}), UIColor::greenColor()));  // the bottom edge
-  EXPECT_TRUE(near(p.at({46, 90}), UIColor::blueColor()));    // inside the border
-  EXPECT_TRUE(near(p.at({38, 90}), UIColor::whiteColor()));   // outside it
+  EXPECT_TRUE(near(p.at({46, 90}), UIColor::blueColor()));      // inside the border
+  EXPECT_TRUE(near(p.at({38, 90}), UIColor::whiteColor()));     // outside it
 
   // Without a width there is no border, whatever its colour.
   box->setBorderWidth(0);
@@ -211,7 +211,8 @@ TEST_F(ScreenDrawing, ImagesComeFromTheCatalogueScaledByTheContentMode) {
   struct Case {
     UIViewContentMode mode;
     bool edgeRed;  // the view's left part, beside a centred square
-  } cases[] = {{UIViewContentMode::scaleAspectFit, false}, {UIViewContentMode::scaleToFill, true},
+  } cases[] = {{UIViewContentMode::scaleAspectFit, false},
+               {UIViewContentMode::scaleToFill, true},
                {UIViewContentMode::center, false}};
   for (const Case& c : cases) {
     view->setContentMode(c.mode);

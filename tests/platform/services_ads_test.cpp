@@ -10,10 +10,10 @@
 
 #include "platform/Ads/BannerView.h"
 #include "platform/Ads/InterstitialAd.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Network/NetworkReachability.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/DeviceProfile.h"
 #include "platform/UIKit/UIButton.h"
 #include "platform/UIKit/UIWindow.h"

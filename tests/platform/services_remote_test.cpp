@@ -9,10 +9,10 @@
 
 #include "platform/Ads/AppOpenAd.h"
 #include "platform/Device/DeviceOptions.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/RemoteConfig/RemoteConfig.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/UIWindow.h"
 #include "tests/support/DeviceHarness.h"
 #include "tests/support/DeviceTestApp.h"
@@ -45,9 +45,9 @@ TEST(RemoteSettings, ParseTheServiceAndTheAppOpenKeys) {
   EXPECT_EQ(defaults.remoteFetchSeconds, 0.0);
   EXPECT_FALSE(defaults.networkReachable);
 
-  for (const char* bad : {"remote.values = open", "remote.values = a-b=1", "remote.values = =1",
-                          "remote.fetch = sometimes", "remote.fetch_seconds = 61", "ads.app_open = maybe",
-                          "ads.app_open_unit_id = a b"}) {
+  for (const char* bad :
+       {"remote.values = open", "remote.values = a-b=1", "remote.values = =1", "remote.fetch = sometimes",
+        "remote.fetch_seconds = 61", "ads.app_open = maybe", "ads.app_open_unit_id = a b"}) {
     EXPECT_FALSE(parseSettings(bad, kNoEnv).ok()) << bad;
   }
 }
@@ -59,9 +59,9 @@ TEST(RemoteConfigValue, ReadsBooleansAndNumbersFromTheText) {
     double number;
   };
   const std::vector<Case> cases = {
-      {"true", true, 0},  {" YES ", true, 0},  {"1", true, 1},     {"on", true, 0},   {"false", false, 0},
-      {"0", false, 0},    {"2.75", false, 2.75}, {"-3", false, -3}, {"4x", false, 0}, {"inf", false, 0},
-      {"", false, 0},     {std::nullopt, false, 0},
+      {"true", true, 0},   {" YES ", true, 0}, {"1", true, 1},        {"on", true, 0},
+      {"false", false, 0}, {"0", false, 0},    {"2.75", false, 2.75}, {"-3", false, -3},
+      {"4x", false, 0},    {"inf", false, 0},  {"", false, 0},        {std::nullopt, false, 0},
   };
   for (const Case& c : cases) {
     RemoteConfigValue v(c.text, RemoteConfigSource::remote);
@@ -73,7 +73,9 @@ TEST(RemoteConfigValue, ReadsBooleansAndNumbersFromTheText) {
 
 class RemoteConfigClient : public ::testing::Test {
  protected:
-  void SetUp() override { configure([](ServiceSettings& s) { s.networkReachable = true; }); }
+  void SetUp() override {
+    configure([](ServiceSettings& s) { s.networkReachable = true; });
+  }
   static void configure(const std::function<void(ServiceSettings&)>& change) {
     ServiceSettings s = serviceSettings();
     change(s);

@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "platform/AVFoundation/AVSpeechSynthesizer.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "tests/support/TempContainer.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "platform/Ads/MobileAds.h"
 #include "platform/CloudCore/CloudCore.h"
 #include "platform/CoreData/NSPersistentContainer.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSFileManager.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/StoreKit/SKStoreReviewController.h"
 #include "tests/support/TempContainer.h"
 

@@ -49,8 +49,8 @@ class SideMenuContainer : public pw::testing::UIScreensTest {
 TEST_F(SideMenuContainer, EachStylePlacesTheMenuAndTheRoot) {
   struct Case {
     SideMenuPresentationStyle style;
-    CGFloat rootX;      // where the root's view goes while the menu is open
-    bool menuOnTop;     // the menu's view above the root's
+    CGFloat rootX;   // where the root's view goes while the menu is open
+    bool menuOnTop;  // the menu's view above the root's
   };
   const Case cases[] = {
       {SideMenuPresentationStyle::slideBelow, 280, false},

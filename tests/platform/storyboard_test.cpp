@@ -300,13 +300,16 @@ TEST_F(Storyboards, BrokenFilesReportWhatIsWrong) {
        "outlet \"NameLbl\" of TestCell cannot hold a UIButton"},
       {"missing action", R"(<view class="UIButton"><action selector="nothing:" event="touchUpInside"/></view>)",
        "no action \"nothing:\""},
-      {"bad event", R"(<view class="UIButton"><action selector="a:" event="tap"/></view>)", "\"tap\" is not a control event"},
+      {"bad event", R"(<view class="UIButton"><action selector="a:" event="tap"/></view>)",
+       "\"tap\" is not a control event"},
       {"dangling destination", R"(<view><outlet property="delegate" destination="ghost"/></view>)", "\"ghost\""},
   };
   for (const auto& c : cases) {
     pw::test::StoryboardProblems found;
-    const std::string xml = "<storyboard><scene id=\"s\" class=\"TestScreen\" storyboardIdentifier=\"S\">"
-                            "<view id=\"root\">" + c.view + "</view></scene></storyboard>";
+    const std::string xml =
+        "<storyboard><scene id=\"s\" class=\"TestScreen\" storyboardIdentifier=\"S\">"
+        "<view id=\"root\">" +
+        c.view + "</view></scene></storyboard>";
     auto sb = UIStoryboard::storyboardWithXML(xml);
     ASSERT_NE(sb, nullptr) << c.name;
     auto screen = sb->instantiateViewControllerWithIdentifier<TestScreen>(u"S");

@@ -185,8 +185,9 @@ TEST_F(Controls, TextFieldEditingCallsDelegateAndActionsInOrder) {
   field->addTarget(r, "began:", UIControlEventEditingDidBegin);
   field->addTarget(r, "ended:", UIControlEventEditingDidEnd);
   std::vector<std::pair<bool, bool>> changes;  // (resigned?, became?)
-  auto id = pw::addFirstResponderListener(
-      [&](const Ref<UIResponder>& out, const Ref<UIResponder>& in) { changes.push_back({out != nullptr, in != nullptr}); });
+  auto id = pw::addFirstResponderListener([&](const Ref<UIResponder>& out, const Ref<UIResponder>& in) {
+    changes.push_back({out != nullptr, in != nullptr});
+  });
 
   EXPECT_EQ(pw::UserInput::typeText(field, u"x")->kind, pw::InputError::Kind::notEditing);
   ASSERT_TRUE(field->becomeFirstResponder());

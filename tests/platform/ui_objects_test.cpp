@@ -144,8 +144,8 @@ TEST(Actions, NamingRuleForSelectors) {
 
 TEST(Methods, PerformNeedsTheRegisteredTypes) {
   auto panel = std::make_shared<Panel>();
-  auto rows = pw::perform<NSInteger>(*panel, "tableView:numberOfRowsInSection:", static_cast<UIView*>(nullptr),
-                                     NSInteger{3});
+  auto rows =
+      pw::perform<NSInteger>(*panel, "tableView:numberOfRowsInSection:", static_cast<UIView*>(nullptr), NSInteger{3});
   ASSERT_TRUE(rows);
   EXPECT_EQ(*rows, 30);
   EXPECT_FALSE(pw::perform<NSInteger>(*panel, "tableView:numberOfRowsInSection:", 3));  // wrong argument types
@@ -163,8 +163,8 @@ TEST(KeyPaths, SetAndReadTypedValues) {
       {"alpha", 0.5, true},
       {"hidden", true, true},
       {"tag", 7, true},
-      {"tag", 2.0, true},     // an integral number is an integer
-      {"tag", 2.5, false},    // not an integer
+      {"tag", 2.0, true},   // an integral number is an integer
+      {"tag", 2.5, false},  // not an integer
       {"alpha", NSString(u"half"), false},
       {"layer.cornerRadius", 12.0, true},
       {"layer.shadowOffset", pw::KeyValue::of(CGSize{0, 4}), true},
@@ -174,8 +174,7 @@ TEST(KeyPaths, SetAndReadTypedValues) {
       {"noSuchKey", 1, false},
       {"noSuch.cornerRadius", 1, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(pw::setValueForKeyPath(*label, c.keyPath, c.value), c.accepted) << c.keyPath;
+  for (const auto& c : cases) EXPECT_EQ(pw::setValueForKeyPath(*label, c.keyPath, c.value), c.accepted) << c.keyPath;
 
   EXPECT_EQ(label->alpha(), 0.5);
   EXPECT_TRUE(label->isHidden());

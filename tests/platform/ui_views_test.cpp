@@ -15,7 +15,9 @@ using pw::test::makeWindow;
 
 namespace {
 
-Ref<UIView> viewAt(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return std::make_shared<UIView>(CGRect{{x, y}, {w, h}}); }
+Ref<UIView> viewAt(CGFloat x, CGFloat y, CGFloat w, CGFloat h) {
+  return std::make_shared<UIView>(CGRect{{x, y}, {w, h}});
+}
 
 class Screen : public NSObject {
  public:
@@ -78,10 +80,10 @@ TEST_F(Views, SuperviewsHearSubviewsComeAndGo) {
   two->setTag(2);
   a->addSubview(one);
   a->addSubview(two);
-  a->bringSubviewToFront(one);                  // a reorder is neither
+  a->bringSubviewToFront(one);  // a reorder is neither
   a->insertSubviewBelowSubview(one, two);
   EXPECT_EQ(a->subviews().front(), one);
-  b->addSubview(two);                           // a move: removed there, added here
+  b->addSubview(two);  // a move: removed there, added here
   two->removeFromSuperview();
   EXPECT_EQ(a->log, (std::vector<std::string>{"add 1", "add 2", "add 1", "remove 2"}));
   EXPECT_EQ(b->log, (std::vector<std::string>{"add 2", "remove 2"}));
@@ -132,8 +134,8 @@ TEST_F(Views, ConstraintChangesTakeEffectAtTheLayoutPass) {
   auto text = viewAt(0, 100, 390, 744);
   root->addSubview(text);
   // root.bottom = text.bottom + constant: the distance of text's bottom edge above root's.
-  auto bottom = NSLayoutConstraint::constraintWithItem(root, NSLayoutAttribute::bottom, NSLayoutRelation::equal,
-                                                       text, NSLayoutAttribute::bottom, 1, 0);
+  auto bottom = NSLayoutConstraint::constraintWithItem(root, NSLayoutAttribute::bottom, NSLayoutRelation::equal, text,
+                                                       NSLayoutAttribute::bottom, 1, 0);
   bottom->setIdentifier(u"TextEditorViewBottom");
   root->addConstraint(bottom);
   endTurn();
@@ -289,7 +291,8 @@ TEST_F(Views, AutoresizingSharesTheChangeAmongFlexibleParts) {
       {UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight, {{20, 40}, {350, 764}}},
       {UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleTopMargin, {{90, 316}, {280, 488}}},
       {UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin, {{55, 40}, {280, 488}}},
-      {UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleRightMargin, {{20, 40}, {280 + 70 * 280.0 / 300, 488}}},
+      {UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleRightMargin,
+       {{20, 40}, {280 + 70 * 280.0 / 300, 488}}},
   };
   for (const auto& c : cases) {
     auto root = viewAt(0, 0, 320, 568), v = viewAt(20, 40, 280, 488);
@@ -374,7 +377,10 @@ TEST_F(Views, HitTestingAndTapsHonourEverythingOnThePath) {
          cover.setHidden(true);
        },
        std::nullopt},
-      {"outside its superview", [](UIView&, UIView&, UIButton& b, UIView&) { b.setFrame({{500, 0}, {40, 40}}); },
+      {"outside its superview",
+       [](UIView&, UIView&, UIButton& b, UIView&) {
+         b.setFrame({{500, 0}, {40, 40}});
+       },
        K::outside},
   };
   for (const auto& c : cases) {

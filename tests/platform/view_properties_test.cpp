@@ -54,8 +54,7 @@ TEST(ViewProperties, ImageContentModeIsTheButtonImageViews) {
   EXPECT_EQ(b->imageContentMode(), UIViewContentMode::scaleAspectFit);
   EXPECT_EQ(b->contentMode(), UIViewContentMode::scaleToFill);  // the button's own mode stays
   // Only buttons have it.
-  EXPECT_FALSE(pw::setValueForKeyPath(*std::make_shared<UIView>(), "imageContentMode",
-                                      NSInteger{4}));
+  EXPECT_FALSE(pw::setValueForKeyPath(*std::make_shared<UIView>(), "imageContentMode", NSInteger{4}));
 }
 
 TEST(ViewProperties, AStoryboardSetsThemAsRuntimeAttributes) {

@@ -12,15 +12,15 @@
 #include "platform/Ads/MobileAds.h"
 #include "platform/CloudCore/CloudCore.h"
 #include "platform/Device/DeviceMain.h"
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/Clock.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSUserDefaults.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/RemoteConfig/RemoteConfig.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/StoreKit/SKStoreReviewController.h"
-#include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/DeviceProfile.h"
+#include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIKeyboard.h"
 #include "platform/UIKit/UIResponder.h"
 #include "platform/UIKit/UIView.h"
@@ -135,9 +135,7 @@ ProgramRun runDeviceProgram(const std::vector<std::string>& args, const std::str
   ProgramRun run;
   std::optional<test::TempFolder> dir(std::in_place, "penwick-device-");
   const std::string in = dir->string() + "/stdin", out = dir->string() + "/stdout", err = dir->string() + "/stderr";
-  {
-    std::ofstream(in, std::ios::binary) << input;
-  }
+  { std::ofstream(in, std::ios::binary) << input; }
   std::vector<std::string> argStrings = {"penwick"};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;

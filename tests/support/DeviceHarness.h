@@ -36,7 +36,7 @@ namespace pw {
 struct HarnessResult : DeviceResult {
   HarnessResult() = default;
   HarnessResult(DeviceResult r) : DeviceResult(std::move(r)) {}  // NOLINT: implicit
-  operator ::testing::AssertionResult() const {  // NOLINT: implicit
+  operator ::testing::AssertionResult() const {                  // NOLINT: implicit
     if (ok) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << reason;
   }

@@ -2,20 +2,20 @@
 
 #include "platform/ColorSlider/ColorSlider.h"
 #include "platform/Dispatch/DispatchQueue.h"
+#include "platform/Foundation/Console.h"
 #include "platform/ProgressHUD/ProgressOverlay.h"
 #include "platform/StoreKit/SKStoreReviewController.h"
-#include "platform/UIKit/UIActivityViewController.h"
-#include "platform/UIKit/UIColorPickerViewController.h"
-#include "platform/UIKit/UIDocumentPickerViewController.h"
-#include "platform/UIKit/UIPrintInteractionController.h"
-#include "platform/Foundation/Console.h"
 #include "platform/UIKit/DeviceProfile.h"
+#include "platform/UIKit/UIActivityViewController.h"
 #include "platform/UIKit/UIAlertController.h"
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIButton.h"
 #include "platform/UIKit/UICollectionView.h"
+#include "platform/UIKit/UIColorPickerViewController.h"
+#include "platform/UIKit/UIDocumentPickerViewController.h"
 #include "platform/UIKit/UIGestureRecognizer.h"
 #include "platform/UIKit/UILabel.h"
+#include "platform/UIKit/UIPrintInteractionController.h"
 #include "platform/UIKit/UIScene.h"
 #include "platform/UIKit/UISlider.h"
 #include "platform/UIKit/UITableView.h"
@@ -189,7 +189,9 @@ class DeviceTestViewController : public UIViewController,
   void colorPickerViewControllerDidSelectColor_(const Ref<UIColorPickerViewController>& picker) override {
     pw::print("colour", picker->selectedColor.red(), picker->selectedColor.green(), picker->selectedColor.blue());
   }
-  void colorPickerViewControllerDidFinish_(const Ref<UIColorPickerViewController>&) override { pw::print("colours done"); }
+  void colorPickerViewControllerDidFinish_(const Ref<UIColorPickerViewController>&) override {
+    pw::print("colours done");
+  }
   void ShareBt_() {
     auto sheet = std::make_shared<UIActivityViewController>(
         std::vector<UIActivityItem>{NSString(u"Hi"), NSURL::fileURLWithPath("/tmp/a b.txt", false)},
@@ -203,7 +205,8 @@ class DeviceTestViewController : public UIViewController,
   }
   void ReviewBt_() { SKStoreReviewController::requestReview(); }
   void RateBt_() {
-    if (auto url = NSURL::URLWithString("itms-apps://itunes.apple.com/app/id1")) UIApplication::sharedApplication()->openURL(*url);
+    if (auto url = NSURL::URLWithString("itms-apps://itunes.apple.com/app/id1"))
+      UIApplication::sharedApplication()->openURL(*url);
   }
   void BusyBt_() {
     ProgressOverlay::setDefaultMaskTypeRaw(3);
@@ -223,7 +226,8 @@ class DeviceTestViewController : public UIViewController,
   void colourValuesChangedTo_saturation_brightness_alpha_(double, double, double, double) override {}
 
   NSInteger collectionView_numberOfItemsInSection_(UICollectionView*, NSInteger) override { return 4; }
-  Ref<UICollectionViewCell> collectionView_cellForItemAtIndexPath_(UICollectionView* cv, const NSIndexPath& ip) override {
+  Ref<UICollectionViewCell> collectionView_cellForItemAtIndexPath_(UICollectionView* cv,
+                                                                   const NSIndexPath& ip) override {
     return cv->dequeueReusableCellWithReuseIdentifier(u"Swatch", ip);
   }
   void collectionView_didSelectItemAtIndexPath_(UICollectionView*, const NSIndexPath& ip) override {
@@ -232,7 +236,8 @@ class DeviceTestViewController : public UIViewController,
 
   NSInteger tableView_numberOfRowsInSection_(UITableView*, NSInteger) override { return 3; }
   Ref<UITableViewCell> tableView_cellForRowAtIndexPath_(UITableView* table, const NSIndexPath& ip) override {
-    auto cell = std::dynamic_pointer_cast<DeviceTestCell>(table->dequeueReusableCellWithIdentifier(u"DeviceTestCell", ip));
+    auto cell =
+        std::dynamic_pointer_cast<DeviceTestCell>(table->dequeueReusableCellWithIdentifier(u"DeviceTestCell", ip));
     cell->RowLbl->setText(u"Row " + pw::fromUTF8(std::to_string(ip.row)));
     const NSInteger row = ip.row;
     cell->onMore = [row] { pw::print("more", row); };

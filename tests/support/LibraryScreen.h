@@ -56,8 +56,8 @@ class LibraryScreenTest : public pw::testing::UIScreensTest {
   // A file in Documents with these bytes, or a folder when the name ends in "/".
   void put(const std::string& name, const std::string& bytes = "x") {
     if (!name.empty() && name.back() == '/') {
-      NSFileManager::defaultManager().createDirectoryAtURL(
-          NSURL::fileURLWithPath(container.documents() + "/" + name), true);
+      NSFileManager::defaultManager().createDirectoryAtURL(NSURL::fileURLWithPath(container.documents() + "/" + name),
+                                                           true);
     } else {
       container.write("Documents/" + name, bytes);
     }

@@ -15,25 +15,25 @@ namespace pw::testing {
 
 class UIScreensTest : public ::testing::Test {
  protected:
-    void SetUp() override { clean(); }
-    void TearDown() override { clean(); }
+  void SetUp() override { clean(); }
+  void TearDown() override { clean(); }
 
-    static void clean() {
-        pw::Application::reset();
-        pw::runloop::reset();
-        pw::layout::reset();
-        pw::resetDeviceProfile();
-        NSNotificationCenter::defaultCenter().removeAllObservers();
-    }
+  static void clean() {
+    pw::Application::reset();
+    pw::runloop::reset();
+    pw::layout::reset();
+    pw::resetDeviceProfile();
+    NSNotificationCenter::defaultCenter().removeAllObservers();
+  }
 
-    // A key window of the screen's size.
-    static Ref<UIWindow> keyWindow() {
-        auto w = std::make_shared<UIWindow>();
-        w->makeKeyAndVisible();
-        return w;
-    }
+  // A key window of the screen's size.
+  static Ref<UIWindow> keyWindow() {
+    auto w = std::make_shared<UIWindow>();
+    w->makeKeyAndVisible();
+    return w;
+  }
 
-    static void runTurns() { pw::runloop::runUntilIdle(); }
+  static void runTurns() { pw::runloop::runUntilIdle(); }
 };
 
 }  // namespace pw::testing

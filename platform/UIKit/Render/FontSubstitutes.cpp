@@ -143,16 +143,26 @@ FaceStyle faceStyle(const UIFont& font, bool heavyFamily) {
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   bool weighted = true;
-  if (containsWord(suffix, "ultralight") || containsWord(suffix, "extralight")) f.weight = PANGO_WEIGHT_ULTRALIGHT;
-  else if (containsWord(suffix, "thin")) f.weight = PANGO_WEIGHT_THIN;
-  else if (containsWord(suffix, "light")) f.weight = PANGO_WEIGHT_LIGHT;
-  else if (containsWord(suffix, "medium")) f.weight = PANGO_WEIGHT_MEDIUM;
-  else if (containsWord(suffix, "semibold") || containsWord(suffix, "demibold")) f.weight = PANGO_WEIGHT_SEMIBOLD;
-  else if (containsWord(suffix, "extrabold") || containsWord(suffix, "ultrabold")) f.weight = PANGO_WEIGHT_ULTRABOLD;
-  else if (containsWord(suffix, "bold")) f.weight = PANGO_WEIGHT_BOLD;
-  else if (containsWord(suffix, "heavy")) f.weight = PANGO_WEIGHT_ULTRABOLD;
-  else if (containsWord(suffix, "black")) f.weight = PANGO_WEIGHT_HEAVY;
-  else weighted = false;
+  if (containsWord(suffix, "ultralight") || containsWord(suffix, "extralight"))
+    f.weight = PANGO_WEIGHT_ULTRALIGHT;
+  else if (containsWord(suffix, "thin"))
+    f.weight = PANGO_WEIGHT_THIN;
+  else if (containsWord(suffix, "light"))
+    f.weight = PANGO_WEIGHT_LIGHT;
+  else if (containsWord(suffix, "medium"))
+    f.weight = PANGO_WEIGHT_MEDIUM;
+  else if (containsWord(suffix, "semibold") || containsWord(suffix, "demibold"))
+    f.weight = PANGO_WEIGHT_SEMIBOLD;
+  else if (containsWord(suffix, "extrabold") || containsWord(suffix, "ultrabold"))
+    f.weight = PANGO_WEIGHT_ULTRABOLD;
+  else if (containsWord(suffix, "bold"))
+    f.weight = PANGO_WEIGHT_BOLD;
+  else if (containsWord(suffix, "heavy"))
+    f.weight = PANGO_WEIGHT_ULTRABOLD;
+  else if (containsWord(suffix, "black"))
+    f.weight = PANGO_WEIGHT_HEAVY;
+  else
+    weighted = false;
   const auto traits = font.symbolicTraits();
   if ((traits & UIFontDescriptorTraitBold) && (!weighted || f.weight < PANGO_WEIGHT_SEMIBOLD)) {
     f.weight = PANGO_WEIGHT_BOLD;

@@ -43,11 +43,9 @@ void insertAttribute(PangoAttrList* list, PangoAttribute* a, guint start, guint 
 namespace {
 
 void addColour(PangoAttrList* list, const UIColor& c, double alphaScale, bool background, guint start, guint end) {
-  PangoAttribute* a = background
-                          ? pango_attr_background_new(colourChannel(c.red()), colourChannel(c.green()),
-                                                      colourChannel(c.blue()))
-                          : pango_attr_foreground_new(colourChannel(c.red()), colourChannel(c.green()),
-                                                      colourChannel(c.blue()));
+  PangoAttribute* a =
+      background ? pango_attr_background_new(colourChannel(c.red()), colourChannel(c.green()), colourChannel(c.blue()))
+                 : pango_attr_foreground_new(colourChannel(c.red()), colourChannel(c.green()), colourChannel(c.blue()));
   insertAttribute(list, a, start, end);
   const guint16 alpha = colourChannel(c.alpha() * alphaScale);
   insertAttribute(list, background ? pango_attr_background_alpha_new(alpha) : pango_attr_foreground_alpha_new(alpha),
@@ -71,8 +69,10 @@ PangoAttrList* attributesFor(const NSAttributedString& text, const Utf8Text& utf
     guint end = utf8.offsets[static_cast<std::size_t>(r.location + r.length)] - base;
     if (start == end) return;
     if (attributes.font) {
-      if (attrs.font) attributes.font(list, *attrs.font, start, end);
-      else if (attributes.defaultFont) attributes.font(list, *attributes.defaultFont, start, end);
+      if (attrs.font)
+        attributes.font(list, *attrs.font, start, end);
+      else if (attributes.defaultFont)
+        attributes.font(list, *attributes.defaultFont, start, end);
     }
     if (attrs.link && attributes.linkColour) {
       addColour(list, *attributes.linkColour, attributes.alpha, false, start, end);

@@ -116,9 +116,9 @@ struct Text {
   double alpha = 1;  // multiplies the runs' own colours
   CGRect rect{};
   NSTextAlignment alignment = NSTextAlignment::natural;
-  NSInteger lines = 1;  // 0: as many as fit in the rectangle
-  bool centred = true;  // vertically in the rectangle (else from its top)
-  bool wraps = true;    // a one-line text is cut with an ellipsis either way
+  NSInteger lines = 1;          // 0: as many as fit in the rectangle
+  bool centred = true;          // vertically in the rectangle (else from its top)
+  bool wraps = true;            // a one-line text is cut with an ellipsis either way
   std::optional<Colour> caret;  // a caret after the text
   // A button's image: drawn before a one-line text, the two centred together
   // in the rectangle (its rect gives the size only).
@@ -148,7 +148,7 @@ using Step = std::variant<step::Fill, step::Border, step::Shadow, step::Clip, st
                           step::Gradient, step::Image, step::Text, step::Document>;
 
 struct Scene {
-  CGSize size{};          // points
+  CGSize size{};  // points
   Colour background{0, 0, 0, 1};
   std::vector<Step> steps;
   friend bool operator==(const Scene&, const Scene&) = default;

@@ -64,8 +64,7 @@ CGRect contentRect(UIViewContentMode mode, CGRect box, CGSize size) {
   const CGFloat bx = box.origin.x, by = box.origin.y, bw = box.size.width, bh = box.size.height;
   switch (mode) {
     case UIViewContentMode::scaleToFill:
-    case UIViewContentMode::redraw:
-      return box;
+    case UIViewContentMode::redraw: return box;
     case UIViewContentMode::scaleAspectFit:
     case UIViewContentMode::scaleAspectFill: {
       if (w <= 0 || h <= 0) return box;
@@ -143,9 +142,9 @@ class Builder {
     const CGRect frame = pw::Keyboard::shownFrame();
     add(scene_, step::Fill{{frame}, Colour::of(rgb(209, 212, 217))});
     add(scene_, step::Line{{frame.minX(), frame.minY() + 0.25},
-                                      {frame.maxX(), frame.minY() + 0.25},
-                                      0.5,
-                                      Colour::of(rgb(180, 182, 187))});
+                           {frame.maxX(), frame.minY() + 0.25},
+                           0.5,
+                           Colour::of(rgb(180, 182, 187))});
     // The letter keys, plainly: three rows and the space bar, under a strip
     // for the suggestions.
     static const char16_t* const rows[] = {u"QWERTYUIOP", u"ASDFGHJKL", u"ZXCVBNM"};
@@ -157,8 +156,8 @@ class Builder {
       const NSString keys = rows[r];
       const CGFloat start = frame.minX() + 3 + (frame.width() - 6 - keyWidth * keys.size()) / 2;
       for (std::size_t k = 0; k < keys.size(); ++k) {
-        key({{start + keyWidth * k + 3, top + rowHeight * r + 6}, {keyWidth - 6, rowHeight - 12}},
-            NSString(1, keys[k]), font);
+        key({{start + keyWidth * k + 3, top + rowHeight * r + 6}, {keyWidth - 6, rowHeight - 12}}, NSString(1, keys[k]),
+            font);
       }
     }
     key({{frame.minX() + 3 + keyWidth * 2.5 + 3, top + rowHeight * 3 + 6}, {keyWidth * 5 - 6, rowHeight - 12}},
@@ -242,8 +241,10 @@ class Builder {
     }
     const bool hasTitle = title && !title->empty();
     UIColor colour = tint();
-    if (auto c = b.titleColorForState(b.state())) colour = *c;
-    else if (!b.isEnabled()) colour = UIColor::systemGrayColor().colorWithAlphaComponent(0.6);
+    if (auto c = b.titleColorForState(b.state()))
+      colour = *c;
+    else if (!b.isEnabled())
+      colour = UIColor::systemGrayColor().colorWithAlphaComponent(0.6);
     step::Text t;
     if (hasTitle) {
       t = textStep(NSAttributedString(*title), b.titleLabel()->font(), colour, alpha, rect, NSTextAlignment::center, 1);
@@ -252,10 +253,11 @@ class Builder {
     // known only once it is laid out, so the painter places both.
     if (img && imageSize.width > 0 && imageSize.height > 0) {
       if (!hasTitle) {
-        image(*img,
-              {{rect.minX() + (rect.width() - imageSize.width) / 2, rect.minY() + (rect.height() - imageSize.height) / 2},
-               imageSize},
-              alpha);
+        image(
+            *img,
+            {{rect.minX() + (rect.width() - imageSize.width) / 2, rect.minY() + (rect.height() - imageSize.height) / 2},
+             imageSize},
+            alpha);
         return;
       }
       t.image = imageStep(*img, {{0, 0}, imageSize}, alpha);
@@ -281,7 +283,8 @@ class Builder {
         inset = 7;
         break;
     }
-    const CGRect box{{rect.minX() + inset, rect.minY()}, {std::max<CGFloat>(0, rect.width() - 2 * inset), rect.height()}};
+    const CGRect box{{rect.minX() + inset, rect.minY()},
+                     {std::max<CGFloat>(0, rect.width() - 2 * inset), rect.height()}};
     const UIFont font = f.font() ? *f.font() : UIFont::systemFontOfSize(17);
     const bool editing = UIResponder::currentFirstResponder().get() == &f;
     const Colour caret = Colour::of(tint(), alpha);
@@ -294,17 +297,19 @@ class Builder {
       return;
     }
     if (f.attributedPlaceholder() && f.attributedPlaceholder()->length() > 0) {
-      add(scene_, 
-          textStep(*f.attributedPlaceholder(), font, UIColor::placeholderTextColor(), alpha, box, f.textAlignment(), 1));
+      add(scene_, textStep(*f.attributedPlaceholder(), font, UIColor::placeholderTextColor(), alpha, box,
+                           f.textAlignment(), 1));
     } else if (f.placeholder() && !f.placeholder()->empty()) {
-      add(scene_, textStep(NSAttributedString(*f.placeholder()), font, UIColor::placeholderTextColor(), alpha,
-                                      box, f.textAlignment(), 1));
+      add(scene_, textStep(NSAttributedString(*f.placeholder()), font, UIColor::placeholderTextColor(), alpha, box,
+                           f.textAlignment(), 1));
     }
     if (editing) {
       const CGFloat h = std::min<CGFloat>(box.height(), font.pointSize() * 1.2);
       CGFloat x = box.minX();
-      if (f.textAlignment() == NSTextAlignment::center) x = box.minX() + box.width() / 2;
-      else if (f.textAlignment() == NSTextAlignment::right) x = box.maxX() - 2;
+      if (f.textAlignment() == NSTextAlignment::center)
+        x = box.minX() + box.width() / 2;
+      else if (f.textAlignment() == NSTextAlignment::right)
+        x = box.maxX() - 2;
       add(scene_, step::Fill{{{{x, box.minY() + (box.height() - h) / 2}, {2, h}}}, caret});
     }
   }
@@ -337,12 +342,13 @@ class Builder {
     const CGFloat split = std::clamp(th.minX() + th.width() / 2, t.minX(), t.maxX());
     const double a = s.isEnabled() ? alpha : alpha * 0.5;
     add(scene_, step::Fill{{{{split, t.minY()}, {t.maxX() - split, t.height()}}, t.height() / 2},
-                                      Colour::of(rgb(120, 120, 128, 0.2), a)});
-    add(scene_, step::Fill{{{{t.minX(), t.minY()}, {split - t.minX(), t.height()}}, t.height() / 2},
-                                      Colour::of(tint(), a)});
+                           Colour::of(rgb(120, 120, 128, 0.2), a)});
+    add(scene_,
+        step::Fill{{{{t.minX(), t.minY()}, {split - t.minX(), t.height()}}, t.height() / 2}, Colour::of(tint(), a)});
     const Shape round{th, th.width() / 2};
     add(scene_, step::Shadow{round, Colour::of(UIColor::blackColor(), a * 0.15), {0, 3}, 4});
-    add(scene_, step::Ellipse{th, Colour::of(UIColor::whiteColor(), a), Colour::of(UIColor::blackColor(), a * 0.04), 0.5});
+    add(scene_,
+        step::Ellipse{th, Colour::of(UIColor::whiteColor(), a), Colour::of(UIColor::blackColor(), a * 0.04), 0.5});
   }
 
   void image(const UIImage& img, CGRect rect, double alpha) { add(scene_, imageStep(img, rect, alpha)); }
@@ -377,7 +383,8 @@ class Builder {
     }
     if (!c.isSelected() || c.selectionStyle() == UITableViewCellSelectionStyle::none) return;
     Colour colour = Colour::of(rgb(209, 209, 214), alpha);
-    if (const Ref<UIView>& sel = c.selectedBackgroundView()) colour = Colour::of(sel->backgroundColor(), alpha * sel->alpha());
+    if (const Ref<UIView>& sel = c.selectedBackgroundView())
+      colour = Colour::of(sel->backgroundColor(), alpha * sel->alpha());
     if (colour.visible()) add(scene_, step::Fill{{rect}, colour});
   }
 
@@ -396,9 +403,9 @@ class Builder {
       const double angle = i * M_PI / 4;
       const CGFloat dx = std::cos(angle), dy = std::sin(angle);
       add(scene, step::Line{{centre.x + dx * radius / 2, centre.y + dy * radius / 2},
-                                       {centre.x + dx * radius, centre.y + dy * radius},
-                                       radius * 0.28,
-                                       Colour::of(UIColor::systemGrayColor(), alpha * (0.25 + 0.75 * i / 7.0))});
+                            {centre.x + dx * radius, centre.y + dy * radius},
+                            radius * 0.28,
+                            Colour::of(UIColor::systemGrayColor(), alpha * (0.25 + 0.75 * i / 7.0))});
     }
   }
 
@@ -452,9 +459,9 @@ void Canvas::ellipse(CGRect rect, const UIColor& fill) {
 
 void Canvas::line(CGPoint from, CGPoint to, CGFloat width, const UIColor& colour) {
   add(scene_, step::Line{{from.x + origin_.x, from.y + origin_.y},
-                                    {to.x + origin_.x, to.y + origin_.y},
-                                    width,
-                                    Colour::of(colour, alpha_)});
+                         {to.x + origin_.x, to.y + origin_.y},
+                         width,
+                         Colour::of(colour, alpha_)});
 }
 
 void Canvas::text(const NSString& text, const UIFont& font, const UIColor& colour, CGRect rect,

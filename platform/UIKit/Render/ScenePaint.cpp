@@ -258,7 +258,8 @@ void paintText(Painter& p, const step::Text& t) {
   const Utf8Text utf8 = toUtf8WithOffsets(plain);
   LayoutPtr layout = makeLayout(p.context, t.font);
   pango_layout_set_text(layout.get(), utf8.bytes.c_str(), static_cast<int>(utf8.bytes.size()));
-  PangoAttrList* attrs = attributesFor(t.text, utf8, {0, t.text.length()}, {fontAttributes, t.alpha, std::nullopt, t.font});
+  PangoAttrList* attrs =
+      attributesFor(t.text, utf8, {0, t.text.length()}, {fontAttributes, t.alpha, std::nullopt, t.font});
   pango_layout_set_attributes(layout.get(), attrs);
   pango_attr_list_unref(attrs);
   pango_layout_set_alignment(layout.get(), pangoAlignment(t.alignment));
@@ -341,16 +342,17 @@ std::string paragraphKey(const NSAttributedString& text, const Utf8Text& utf8, N
   number(static_cast<double>(b1 - b0));
   key.append(utf8.bytes, b0, b1 - b0);
   if (range.length > 0) {
-    text.enumerateAttribute(NSFontAttributeName, range, [&](const std::optional<NSAttributeValue>& v, NSRange r, bool*) {
-      number(static_cast<double>(r.location - range.location));
-      if (v && std::holds_alternative<UIFont>(*v)) {
-        const UIFont& f = std::get<UIFont>(*v);
-        name(f);
-        number(f.pointSize());
-      } else {
-        key += '\0';
-      }
-    });
+    text.enumerateAttribute(NSFontAttributeName, range,
+                            [&](const std::optional<NSAttributeValue>& v, NSRange r, bool*) {
+                              number(static_cast<double>(r.location - range.location));
+                              if (v && std::holds_alternative<UIFont>(*v)) {
+                                const UIFont& f = std::get<UIFont>(*v);
+                                name(f);
+                                number(f.pointSize());
+                              } else {
+                                key += '\0';
+                              }
+                            });
   }
   return key;
 }
@@ -390,7 +392,9 @@ void layOutDocument(PangoContext* context, const step::Document& d, const Utf8Te
     NSInteger next = end;
     if (end < length) {
       next = end + 1;
-      if (plain[static_cast<std::size_t>(end)] == u'\r' && next < length && plain[static_cast<std::size_t>(next)] == u'\n') ++next;
+      if (plain[static_cast<std::size_t>(end)] == u'\r' && next < length &&
+          plain[static_cast<std::size_t>(next)] == u'\n')
+        ++next;
     }
     // The paragraph's style and, for an empty one, its font: those of its
     // first character (the terminator's when it has no other).
@@ -403,7 +407,8 @@ void layOutDocument(PangoContext* context, const step::Document& d, const Utf8Te
     const UIFont& font = end == start && lead.font ? *lead.font : d.font;
     const guint b0 = utf8.offsets[static_cast<std::size_t>(start)], b1 = utf8.offsets[static_cast<std::size_t>(end)];
     const double head = std::max(0.0, style.headIndent);
-    const double tail = style.tailIndent > 0 ? std::max(0.0, d.width - style.tailIndent) : std::max(0.0, -style.tailIndent);
+    const double tail =
+        style.tailIndent > 0 ? std::max(0.0, d.width - style.tailIndent) : std::max(0.0, -style.tailIndent);
     const double width = std::max(1.0, d.width - head - tail);
 
     // A paragraph wholly above the part asked for needs only its height,
@@ -429,7 +434,8 @@ void layOutDocument(PangoContext* context, const step::Document& d, const Utf8Te
     pango_layout_set_alignment(layout.get(), pangoAlignment(style.alignment));
     pango_layout_set_justify(layout.get(), style.alignment == NSTextAlignment::justified);
     if (style.lineSpacing > 0) pango_layout_set_spacing(layout.get(), toPango(style.lineSpacing));
-    if (style.lineHeightMultiple > 0) pango_layout_set_line_spacing(layout.get(), static_cast<float>(style.lineHeightMultiple));
+    if (style.lineHeightMultiple > 0)
+      pango_layout_set_line_spacing(layout.get(), static_cast<float>(style.lineHeightMultiple));
 
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
@@ -469,7 +475,8 @@ void paintDocument(Painter& p, const step::Document& d) {
           int* ranges = nullptr;
           int n = 0;
           pango_layout_line_get_x_ranges(line, static_cast<int>(utf8.offsets[static_cast<std::size_t>(s0)] - b0),
-                                         static_cast<int>(utf8.offsets[static_cast<std::size_t>(s1)] - b0), &ranges, &n);
+                                         static_cast<int>(utf8.offsets[static_cast<std::size_t>(s1)] - b0), &ranges,
+                                         &n);
           for (int i = 0; i < n; ++i) {
             cairo_rectangle(p.cr, x + pangoUnits(ranges[2 * i]), y + pangoUnits(lineRect.y),
                             pangoUnits(ranges[2 * i + 1] - ranges[2 * i]), pangoUnits(lineRect.height));
@@ -485,7 +492,8 @@ void paintDocument(Painter& p, const step::Document& d) {
     pango_cairo_show_layout(p.cr, layout);
     if (d.selection && d.selection->length == 0 && d.selection->location >= start && d.selection->location <= end) {
       PangoRectangle strong;
-      pango_layout_get_cursor_pos(layout, static_cast<int>(utf8.offsets[static_cast<std::size_t>(d.selection->location)] - b0),
+      pango_layout_get_cursor_pos(layout,
+                                  static_cast<int>(utf8.offsets[static_cast<std::size_t>(d.selection->location)] - b0),
                                   &strong, nullptr);
       setColour(p.cr, d.caret);
       cairo_rectangle(p.cr, x + pangoUnits(strong.x), y + pangoUnits(strong.y), 2, pangoUnits(strong.height));
@@ -519,9 +527,9 @@ void paintImage(Painter& p, const step::Image& i) {
   }
   // No pixels: an outlined square with the name's first letter.
   const double side = std::min(r.width(), r.height());
-  const Shape square{{{r.minX() + (r.width() - side) / 2 + 1, r.minY() + (r.height() - side) / 2 + 1},
-                      {side - 2, side - 2}},
-                     side * 0.2};
+  const Shape square{
+      {{r.minX() + (r.width() - side) / 2 + 1, r.minY() + (r.height() - side) / 2 + 1}, {side - 2, side - 2}},
+      side * 0.2};
   setColour(cr, i.placeholder);
   cairo_set_line_width(cr, 1.5);
   shapePath(cr, square, 0.75);
@@ -722,7 +730,8 @@ NSInteger documentIndexAt(const step::Document& d, CGPoint point) {
     const char* text = pango_layout_get_text(para.layout);
     const char* at = text + index;
     for (int i = 0; i < trailing && *at; ++i) at = g_utf8_next_char(at);
-    found = std::clamp<NSInteger>(indexOfByte(utf8, para.byteStart + static_cast<guint>(at - text)), para.start, para.end);
+    found =
+        std::clamp<NSInteger>(indexOfByte(utf8, para.byteStart + static_cast<guint>(at - text)), para.start, para.end);
     return false;
   });
   return found;
@@ -738,7 +747,8 @@ CGRect documentCaretRect(const step::Document& d, NSInteger index) {
     PangoRectangle strong;
     pango_layout_get_cursor_pos(
         para.layout, static_cast<int>(utf8.offsets[static_cast<std::size_t>(at)] - para.byteStart), &strong, nullptr);
-    caret = {{para.origin.x + pangoUnits(strong.x), para.origin.y + pangoUnits(strong.y)}, {0, pangoUnits(strong.height)}};
+    caret = {{para.origin.x + pangoUnits(strong.x), para.origin.y + pangoUnits(strong.y)},
+             {0, pangoUnits(strong.height)}};
     return false;
   });
   return caret;
