@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 #include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/UIKit/UIPrintInteractionController.h"
+#include "tests/support/PrintReference.h"
 #include "tests/support/TempContainer.h"
 
 namespace {
@@ -85,6 +87,202 @@ NSAttributedString formattedDocument() {
   return doc.copy();
 }
 
+// The PDF file's bytes with its creation date blanked: two renderings of the
+// same pages differ in nothing else.
+std::string pdfWithoutDate(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = "/CreationDate (D:";
+  for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+    for (std::size_t i = at + key.size(); i < bytes.size() && bytes[i] != ')'; ++i) bytes[i] = '0';
+  }
+  return bytes;
+}
+
+// Documents built from pieces of UTF-8 text, each with its attributes.
+struct DocumentBuilder {
+  NSMutableAttributedString doc;
+  DocumentBuilder& add(const std::string& utf8, const NSAttributes& attrs = {}) {
+    doc.appendAttributedString(NSAttributedString(pw::fromUTF8(utf8), attrs));
+    return *this;
+  }
+  DocumentBuilder& add(const std::u16string& text, const NSAttributes& attrs = {}) {
+    doc.appendAttributedString(NSAttributedString(text, attrs));
+    return *this;
+  }
+  NSAttributedString build() const { return doc.copy(); }
+};
+
+// Attributes of every kind the printing reads, picked by a number.
+NSAttributes variedAttributes(unsigned pick) {
+  static const char* const families[] = {"Georgia", "Courier", "Helvetica Neue", "Times New Roman", "Arial Hebrew",
+                                         "Helvetica"};
+  static const double sizes[] = {8, 11, 12, 14, 17, 24, 31};
+  NSAttributes a;
+  switch (pick % 4) {
+    case 0: break;  // the default font
+    case 1: a.font = UIFont::systemFontOfSize(sizes[pick / 4 % 7]); break;
+    case 2: a.font = UIFont::boldSystemFontOfSize(sizes[pick / 8 % 7]); break;
+    default: a.font = UIFont::fontWithName(pw::fromUTF8(families[pick / 4 % 6]), sizes[pick / 16 % 7]); break;
+  }
+  if (pick % 3 == 1) a.foregroundColor = UIColor::colorWithRed(0.8, 0.1, 0.2, pick % 2 ? 1.0 : 0.5);
+  if (pick % 5 == 2) a.backgroundColor = UIColor::yellowColor();
+  if (pick % 7 == 3) a.underlineStyle = pick % 2 ? NSUnderlineStyleSingle : NSUnderlineStyleDouble;
+  if (pick % 11 == 4) a.strikethroughStyle = NSUnderlineStyleSingle;
+  return a;
+}
+
+// Pieces of text in many scripts, with blanks, line breaks of every kind,
+// digits and marks, and text without strong direction.
+const std::vector<std::string>& textPieces() {
+  static const std::vector<std::string> pieces = {
+      "lorem ", "ipsum dolor ", "sit amet, ", "consectetur ", "\n", "\n", "\n\n", "\r\n", "\r", "\u2029", "\u2028",
+      "\t", "12345 ", "3.14 ", "(!) ", "\u2014 ", "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002",
+      "\u4e2d\u6587\u6bb5\u843d", "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ", "\u0645\u0631\u062d\u0628\u0627 ",
+      "\u0627\u0644\u0639\u0631\u0628\u064a\u0629 ", "e\u0301\u0323 ", "\U0001F600\U0001F1EB\U0001F1F7 ",
+      "Supercalifragilisticexpialidocious", "\u00a0", " ", "  ",
+  };
+  return pieces;
+}
+
+// A document of random pieces with random attributes, about `bytes` long;
+// attribute runs start and end anywhere, across line breaks too.
+NSAttributedString randomDocument(unsigned seed, std::size_t bytes) {
+  std::mt19937 random(seed);
+  DocumentBuilder b;
+  std::size_t size = 0;
+  while (size < bytes) {
+    const NSAttributes attrs = variedAttributes(random());
+    std::string run;
+    for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n) run += textPieces()[random() % textPieces().size()];
+    size += run.size();
+    b.add(run, attrs);
+  }
+  return b.build();
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+pw::PrintPageSetup pageSetup(double width, double height, double margin) {
+  pw::PrintPageSetup setup;
+  setup.paperSize = {width, height};
+  setup.margin = margin;
+  return setup;
+}
+
+struct SamePagesCase {
+  std::string name;
+  NSAttributedString doc;
+  pw::PrintPageSetup setup;
+  std::optional<UIColor> background;
+};
+
+std::vector<SamePagesCase> samePagesCases() {
+  std::vector<SamePagesCase> cases;
+  const pw::PrintPageSetup letter;
+  const pw::PrintPageSetup small = pageSetup(400, 400, 20);
+  cases.push_back({"short", formattedDocument(), letter, std::nullopt});
+  cases.push_back({"empty", NSAttributedString(u""), letter, std::nullopt});
+  cases.push_back({"one line break", NSAttributedString(u"\n"), small, std::nullopt});
+  {
+    DocumentBuilder b;
+    for (int i = 1; i <= 3000; ++i) {
+      b.add("Line number " + std::to_string(i) + repeated(" and some more words", i % 9) + "\n",
+            i % 500 < 250 ? fontAttrs("Helvetica", 12) : NSAttributes{});
+    }
+    cases.push_back({"many paragraphs", b.build(), small, UIColor::lightGrayColor()});
+  }
+  {
+    DocumentBuilder b;
+    b.add(repeated("one paragraph that never breaks its line on purpose, ", 600));
+    b.add(repeated("x", 4000) + " the end", fontAttrs("Courier", 10));
+    cases.push_back({"one huge paragraph", b.build(), letter, std::nullopt});
+  }
+  {
+    std::mt19937 random(7);
+    DocumentBuilder b;
+    for (int i = 0; i < 900; ++i) {
+      std::string run = repeated("mixed fonts and sizes ", static_cast<int>(random() % 5));
+      if (random() % 3 == 0) run += "\n";
+      b.add(run + "in a run" + (random() % 4 == 0 ? "\n" : " "), variedAttributes(random()));
+    }
+    cases.push_back({"mixed fonts and sizes", b.build(), pageSetup(500, 300, 30), UIColor::yellowColor()});
+  }
+  {
+    DocumentBuilder b;
+    b.add("\n\n\n", fontAttrs("Georgia", 30)).add("after three empty lines\n");
+    for (int i = 0; i < 40; ++i) b.add(repeated("\n", i), variedAttributes(static_cast<unsigned>(i))).add("text\n");
+    b.add(repeated("\n", 5000), fontAttrs("Helvetica", 8)).add("after five thousand empty lines");
+    b.add("\n\n\n", fontAttrs("Georgia", 24));
+    cases.push_back({"empty lines", b.build(), small, std::nullopt});
+  }
+  {
+    DocumentBuilder b;
+    for (int i = 0; i < 400; ++i) {
+      b.add("crlf line\r\ncr line\rparagraph separator\u2029line separator\u2028tab\tstop\n",
+            variedAttributes(static_cast<unsigned>(i)));
+    }
+    b.add("the end\r\n");
+    cases.push_back({"line breaks of every kind", b.build(), small, std::nullopt});
+  }
+  {
+    // Paragraphs without a strong character take the direction of the one
+    // before them, and before any, the direction of the text's first strong
+    // character; groups of paragraphs start after right-to-left ones.
+    DocumentBuilder b;
+    b.add("123 456\n(!)\n\n");
+    for (int i = 0; i < 30; ++i) {
+      b.add(repeated("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd 42 ", 20 + i) + "\n", fontAttrs("Arial Hebrew", 14));
+      b.add("12345\n\u2014 3.14 \u2014\n\n");
+      b.add(repeated("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ", 30) + "abc " +
+            "\n");
+      b.add("99\n");
+      b.add(repeated("\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002", 40 + i) + "\n");
+      b.add("english text, then hebrew \u05e9\u05dc\u05d5\u05dd and back\n", variedAttributes(static_cast<unsigned>(i)));
+      b.add(repeated("\u4e2d\u6587\u6bb5\u843d", 400) + "\n");
+      b.add("777\n");
+    }
+    cases.push_back({"CJK and right-to-left text", b.build(), letter, std::nullopt});
+  }
+  {
+    DocumentBuilder b;
+    b.add("before a NUL\nline\n", fontAttrs("Georgia", 20));
+    b.add(u"\nafter it", fontAttrs("Courier", 30));
+    NSMutableAttributedString doc(b.build());
+    doc.appendAttributedString(NSAttributedString(std::u16string(1, u'\0') + u"not printed\n", fontAttrs("Courier", 30)));
+    cases.push_back({"a NUL character", doc.copy(), small, std::nullopt});
+  }
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    const pw::PrintPageSetup setups[] = {letter, small, pageSetup(250, 180, 12), pageSetup(612, 792, 200)};
+    cases.push_back({"random " + std::to_string(seed), randomDocument(seed, 30000), setups[seed - 1], std::nullopt});
+  }
+  // The last line exactly fills a page for some page height in the sweep; with
+  // and without a line break after it, in a text of many groups.
+  for (const bool trailingBreak : {true, false}) {
+    DocumentBuilder b;
+    for (int i = 1; i <= 1200; ++i) b.add("Row " + std::to_string(i) + (i < 1200 || trailingBreak ? "\n" : ""));
+    const NSAttributedString rows = b.build();
+    for (int height = 60; height <= 140; height += 1) {
+      cases.push_back({std::string("rows ") + (trailingBreak ? "ending in a line break" : "without a final line break") +
+                           ", page height " + std::to_string(height),
+                       rows, pageSetup(300, height, 10), std::nullopt});
+    }
+  }
+  return cases;
+}
+
+// The first page whose text differs, or -1.
+int firstDifferentPage(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i] != b[i]) return static_cast<int>(i);
+  }
+  return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
+
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,6 +350,28 @@ TEST_F(PrintTest, TheEmptyLineAfterTheLastLineBreakTakesNoPageOfItsOwn) {
     auto job = pw::renderAttributedTextToPDF(doc.copy(), std::nullopt, dir + "/rows.pdf", setup, nullptr);
     ASSERT_TRUE(job);
     for (const auto& p : job->pageTexts) EXPECT_EQ(p.rfind("Row ", 0), 0u) << "a page of nothing: \"" << p << "\"";
+  }
+}
+
+// The text is laid out a few paragraphs at a time; the pages, their breaks,
+// their text and every line's place on them stay those of the whole text laid
+// out in one layout, as it was printed before.
+TEST_F(PrintTest, PagesAreThoseOfTheWholeTextInOneLayout) {
+  for (const SamePagesCase& c : samePagesCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string now = dir + "/now.pdf", before = dir + "/before.pdf";
+    NSError error;
+    auto job = pw::renderAttributedTextToPDF(c.doc, c.background, now, c.setup, &error);
+    ASSERT_TRUE(job) << error.description();
+    auto reference = pw::test::referenceRenderAttributedTextToPDF(c.doc, c.background, before, c.setup, &error);
+    ASSERT_TRUE(reference) << error.description();
+    EXPECT_EQ(job->pageCount, reference->pageCount);
+    const int page = firstDifferentPage(job->pageTexts, reference->pageTexts);
+    EXPECT_EQ(page, -1) << "page " << page << ": \""
+                        << (page >= 0 && page < job->pageCount ? job->pageTexts[page].substr(0, 200) : "") << "\" / \""
+                        << (page >= 0 && page < reference->pageCount ? reference->pageTexts[page].substr(0, 200) : "")
+                        << "\"";
+    EXPECT_TRUE(pdfWithoutDate(now) == pdfWithoutDate(before)) << "the PDF files differ";
   }
 }
 
