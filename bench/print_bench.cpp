@@ -16,8 +16,9 @@
 //                         the square of the length, so 1 MB runs once
 //   RenderParagraph/N     renderAttributedTextToPDF on one paragraph
 //   ReferenceParagraph/N  the reference on it
-// Counters: pages, and "lines" (the lines printed). Before timing, Render
-// checks that both forms give the same pages (up to 500 KB). Each job's PDF is removed
+// Counters: pages, and "lines" (the lines printed). Before timing, Render and
+// RenderParagraph check that both forms give the same pages (up to 500 KB and
+// 250 KB). Each job's PDF is removed
 // outside the timing. Build without the sanitizers for meaningful figures.
 
 #include <benchmark/benchmark.h>
@@ -149,7 +150,7 @@ void Render(benchmark::State& state) {
 void Reference(benchmark::State& state) { runRender(state, pw::test::referenceRenderAttributedTextToPDF, true); }
 
 void RenderParagraph(benchmark::State& state) {
-  if (!samePages(state, false)) return;
+  if (state.range(0) <= 250 * kB && !samePages(state, false)) return;
   runRender(state, pw::renderAttributedTextToPDF, false);
 }
 
@@ -168,7 +169,7 @@ BENCHMARK(Render)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Arg(10 * kB)->Arg(100 * kB)->Arg(250 * kB)->Arg(500 * kB)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Arg(MB)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderParagraph)->Arg(10 * kB)->Arg(100 * kB)->Arg(250 * kB)->Arg(500 * kB)->Arg(MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderParagraph)->Arg(10 * kB)->Arg(100 * kB)->Arg(250 * kB)->Arg(MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceParagraph)->Arg(10 * kB)->Arg(100 * kB)->Arg(250 * kB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

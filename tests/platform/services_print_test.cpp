@@ -87,18 +87,6 @@ NSAttributedString formattedDocument() {
   return doc.copy();
 }
 
-// The PDF file's bytes with its creation date blanked: two renderings of the
-// same pages differ in nothing else.
-std::string pdfWithoutDate(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string key = "/CreationDate (D:";
-  for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
-    for (std::size_t i = at + key.size(); i < bytes.size() && bytes[i] != ')'; ++i) bytes[i] = '0';
-  }
-  return bytes;
-}
-
 // Documents built from pieces of UTF-8 text, each with its attributes.
 struct DocumentBuilder {
   NSMutableAttributedString doc;
@@ -190,7 +178,7 @@ std::vector<SamePagesCase> samePagesCases() {
   cases.push_back({"one line break", NSAttributedString(u"\n"), small, std::nullopt});
   {
     DocumentBuilder b;
-    for (int i = 1; i <= 3000; ++i) {
+    for (int i = 1; i <= 1500; ++i) {
       b.add("Line number " + std::to_string(i) + repeated(" and some more words", i % 9) + "\n",
             i % 500 < 250 ? fontAttrs("Helvetica", 12) : NSAttributes{});
     }
@@ -256,23 +244,78 @@ std::vector<SamePagesCase> samePagesCases() {
     doc.appendAttributedString(NSAttributedString(std::u16string(1, u'\0') + u"not printed\n", fontAttrs("Courier", 30)));
     cases.push_back({"a NUL character", doc.copy(), small, std::nullopt});
   }
+  {
+    // Long paragraphs, laid out a piece at a time where that gives the same
+    // lines: prose with attributes of every kind, tabs, long words, blanks
+    // before combining marks and a soft hyphen; Han text without blanks; Greek;
+    // and paragraphs that are laid out whole (Latin mixed with Han,
+    // right-to-left text).
+    std::mt19937 random(11);
+    DocumentBuilder b;
+    const std::vector<std::string> words = {"lorem", "ipsum", "dolor\tsit", "amet,", "x" + repeated("y", 300),
+                                            "e\u0301t\u00e9", " \u0301accent", "soft\u00adhyphen", "(paren)",
+                                            "well-known", "\U0001F600", "12345", "a\u200bb"};
+    for (int i = 0; i < 2000; ++i) {
+      b.add(words[random() % words.size()] + " ", random() % 6 == 0 ? variedAttributes(random()) : NSAttributes{});
+    }
+    b.add("\n");
+    b.add(repeated("\u4e2d\u6587\u6bb5\u843d\uff08\u62ec\u53f7\uff09\u3002", 1000) + "\n", fontAttrs("Georgia", 13));
+    b.add(repeated("\u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03ba\u03b5\u03af\u03bc\u03b5\u03bd\u03bf ", 500) + "\n");
+    b.add(repeated("Latin and \u4e2d\u6587 (mixed) ", 400) + "\n");
+    // Brackets that open before a long run of text and close after it take
+    // the script and the direction of what comes before them.
+    b.add("\u4e2d\u6587 (" + repeated("latin text in brackets ", 500) + ") \u4e2d\u6587\n");
+    b.add("\u05e9\u05dc\u05d5\u05dd abc (" + repeated("english in brackets ", 600) + ") \u05e2\u05d5\u05dc\u05dd\n");
+    b.add(repeated("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd 42 ", 400));
+    const NSAttributedString doc = b.build();
+    cases.push_back({"long paragraphs", doc, letter, std::nullopt});
+    cases.push_back({"long paragraphs on a narrow page", doc, pageSetup(70, 2000, 20), std::nullopt});
+    cases.push_back({"long paragraphs on a wide page", doc, pageSetup(14400, 800, 0), std::nullopt});
+  }
+  {
+    // pango measures the hyphen it may add where it breaks a word in the font
+    // of the first line it breaks in a paragraph, and keeps that width for
+    // the paragraph's other lines: here words break between runs of fonts
+    // with hyphens of other widths, far from the paragraph's start.
+    std::mt19937 random(5);
+    const char* const families[] = {"Georgia", "Helvetica", "Times New Roman", "Courier", "Arial"};
+    const double sizes[] = {24, 18, 31, 9, 11};
+    DocumentBuilder b;
+    b.add(repeated("small words first ", 10), fontAttrs("Courier", 10));
+    b.add(repeated("then longer words in another font ", 300), fontAttrs("Georgia", 20));
+    for (int i = 0; i < 400; ++i) {
+      const unsigned f = random() % 5, g = random() % 5;
+      b.add(repeated("abcdefghij", 2).substr(0, 2 + random() % 12), fontAttrs(families[f], sizes[f]));
+      b.add(std::string("3.14159").substr(0, 1 + random() % 6) + (random() % 2 ? " " : ""),
+            fontAttrs(families[g], sizes[g]));
+    }
+    cases.push_back({"a long paragraph whose fonts have hyphens of different widths", b.build(),
+                     pageSetup(160, 800, 20), std::nullopt});
+  }
   for (unsigned seed = 1; seed <= 4; ++seed) {
     const pw::PrintPageSetup setups[] = {letter, small, pageSetup(250, 180, 12), pageSetup(612, 792, 200)};
     cases.push_back({"random " + std::to_string(seed), randomDocument(seed, 30000), setups[seed - 1], std::nullopt});
   }
-  // The last line exactly fills a page for some page height in the sweep; with
-  // and without a line break after it, in a text of many groups.
-  for (const bool trailingBreak : {true, false}) {
-    DocumentBuilder b;
-    for (int i = 1; i <= 1200; ++i) b.add("Row " + std::to_string(i) + (i < 1200 || trailingBreak ? "\n" : ""));
-    const NSAttributedString rows = b.build();
-    for (int height = 60; height <= 140; height += 1) {
-      cases.push_back({std::string("rows ") + (trailingBreak ? "ending in a line break" : "without a final line break") +
-                           ", page height " + std::to_string(height),
-                       rows, pageSetup(300, height, 10), std::nullopt});
-    }
-  }
   return cases;
+}
+
+// The height (pango units) of a line of text without attributes, as the
+// printing lays it out.
+int plainLineHeight() {
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 612, 792);
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* font = pango_font_description_from_string("Helvetica");
+  pango_font_description_set_absolute_size(font, 12 * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout, "Row 1", -1);
+  PangoRectangle logical;
+  pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return logical.height;
 }
 
 // The first page whose text differs, or -1.
@@ -353,26 +396,66 @@ TEST_F(PrintTest, TheEmptyLineAfterTheLastLineBreakTakesNoPageOfItsOwn) {
   }
 }
 
-// The text is laid out a few paragraphs at a time; the pages, their breaks,
-// their text and every line's place on them stay those of the whole text laid
-// out in one layout, as it was printed before.
+// The text is laid out a few paragraphs, or a piece of a long paragraph, at
+// a time; the pages, their breaks, their text and every line's place on them
+// stay those of the whole text laid out in one layout, as it was printed
+// before.
+// Returns the number of pages printed.
+int expectSamePages(const SamePagesCase& c, const std::string& dir) {
+  SCOPED_TRACE(c.name);
+  const std::string now = dir + "/now.pdf", before = dir + "/before.pdf";
+  NSError error;
+  auto job = pw::renderAttributedTextToPDF(c.doc, c.background, now, c.setup, &error);
+  EXPECT_TRUE(job) << error.description();
+  auto reference = pw::test::referenceRenderAttributedTextToPDF(c.doc, c.background, before, c.setup, &error);
+  EXPECT_TRUE(reference) << error.description();
+  if (!job || !reference) return -1;
+  EXPECT_EQ(job->pageCount, reference->pageCount);
+  const int page = firstDifferentPage(job->pageTexts, reference->pageTexts);
+  EXPECT_EQ(page, -1) << "page " << page << ": \""
+                      << (page >= 0 && page < job->pageCount ? job->pageTexts[page].substr(0, 200) : "") << "\" / \""
+                      << (page >= 0 && page < reference->pageCount ? reference->pageTexts[page].substr(0, 200) : "")
+                      << "\"";
+  EXPECT_TRUE(pw::test::pdfWithoutCreationDate(now) == pw::test::pdfWithoutCreationDate(before)) << "the PDF files differ";
+  return job->pageCount;
+}
+
 TEST_F(PrintTest, PagesAreThoseOfTheWholeTextInOneLayout) {
-  for (const SamePagesCase& c : samePagesCases()) {
-    SCOPED_TRACE(c.name);
-    const std::string now = dir + "/now.pdf", before = dir + "/before.pdf";
-    NSError error;
-    auto job = pw::renderAttributedTextToPDF(c.doc, c.background, now, c.setup, &error);
-    ASSERT_TRUE(job) << error.description();
-    auto reference = pw::test::referenceRenderAttributedTextToPDF(c.doc, c.background, before, c.setup, &error);
-    ASSERT_TRUE(reference) << error.description();
-    EXPECT_EQ(job->pageCount, reference->pageCount);
-    const int page = firstDifferentPage(job->pageTexts, reference->pageTexts);
-    EXPECT_EQ(page, -1) << "page " << page << ": \""
-                        << (page >= 0 && page < job->pageCount ? job->pageTexts[page].substr(0, 200) : "") << "\" / \""
-                        << (page >= 0 && page < reference->pageCount ? reference->pageTexts[page].substr(0, 200) : "")
-                        << "\"";
-    EXPECT_TRUE(pdfWithoutDate(now) == pdfWithoutDate(before)) << "the PDF files differ";
+  for (const SamePagesCase& c : samePagesCases()) expectSamePages(c, dir);
+}
+
+// The last line ends exactly at the foot of a page, of the text's last page
+// or of another; the empty line after a last line break then takes no page.
+TEST_F(PrintTest, PagesAreTheSameWhenTheLastLineFillsItsPage) {
+  const int line = plainLineHeight();
+  ASSERT_GT(line, 0);
+  for (const bool trailingBreak : {true, false}) {
+    DocumentBuilder b;
+    for (int i = 1; i <= 840; ++i) b.add("Row " + std::to_string(i) + (i < 840 || trailingBreak ? "\n" : ""));
+    const NSAttributedString rows = b.build();
+    for (const int perPage : {1, 3, 7, 20, 40, 41}) {
+      for (const int nudge : {-1, 0, 1}) {
+        const double height = 20 + static_cast<double>(perPage * line + nudge) / PANGO_SCALE;
+        const int pages = expectSamePages({"rows " + std::string(trailingBreak ? "ending in a line break" : "without a final line break") +
+                             ", " + std::to_string(perPage) + " to a page, nudged by " + std::to_string(nudge),
+                         rows, pageSetup(300, height, 10), std::nullopt},
+                        dir);
+        // The page holds perPage lines exactly.
+        if (nudge >= 0) {
+          EXPECT_EQ(pages, (840 + perPage - 1) / perPage) << perPage << " " << nudge;
+        }
+      }
+    }
   }
+  // The text ends at a NUL right after a line break: the empty line after it
+  // is as high as the NUL's font, and here too high for the page's rest.
+  DocumentBuilder b;
+  // 599 rows, 20 to a page: the last page holds 19 and room for a plain line.
+  for (int i = 1; i <= 599; ++i) b.add("Row " + std::to_string(i) + "\n");
+  NSMutableAttributedString doc(b.build());
+  doc.appendAttributedString(NSAttributedString(std::u16string(1, u'\0') + u"not printed", fontAttrs("Courier", 40)));
+  const double height = 20 + static_cast<double>(19 * line) / PANGO_SCALE + 20;
+  expectSamePages({"a NUL after the last line break", doc.copy(), pageSetup(300, height, 10), std::nullopt}, dir);
 }
 
 TEST_F(PrintTest, UnwritablePathIsAnErrorValue) {

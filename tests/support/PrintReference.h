@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,6 +222,18 @@ inline std::optional<PrintJob> referenceRenderAttributedTextToPDF(const NSAttrib
     return std::nullopt;
   }
   return job;
+}
+
+// The PDF file's bytes with its creation date blanked: two renderings of the
+// same pages differ in nothing else.
+inline std::string pdfWithoutCreationDate(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = "/CreationDate (D:";
+  for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+    for (std::size_t i = at + key.size(); i < bytes.size() && bytes[i] != ')'; ++i) bytes[i] = '0';
+  }
+  return bytes;
 }
 
 }  // namespace pw::test
