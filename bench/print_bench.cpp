@@ -85,7 +85,8 @@ std::string outputPath() {
 
 void report(benchmark::State& state, const pw::PrintJob& job) {
   std::size_t lines = 0;
-  for (const auto& page : job.pageTexts) lines += 1 + static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n'));
+  for (const auto& page : job.pageTexts)
+    lines += 1 + static_cast<std::size_t>(std::count(page.begin(), page.end(), '\n'));
   state.counters["pages"] = job.pageCount;
   state.counters["lines"] = double(lines);
 }
@@ -159,14 +160,8 @@ void ReferenceParagraph(benchmark::State& state) {
 }
 
 BENCHMARK(Print)->Arg(10 * kB)->Arg(100 * kB)->Arg(MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(Render)
-    ->Arg(10 * kB)
-    ->Arg(100 * kB)
-    ->Arg(250 * kB)
-    ->Arg(500 * kB)
-    ->Arg(MB)
-    ->Arg(2 * MB)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Render)->Arg(10 * kB)->Arg(100 * kB)->Arg(250 * kB)->Arg(500 * kB)->Arg(MB)->Arg(2 * MB)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(Reference)->Arg(10 * kB)->Arg(100 * kB)->Arg(250 * kB)->Arg(500 * kB)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->Arg(MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderParagraph)->Arg(10 * kB)->Arg(100 * kB)->Arg(250 * kB)->Arg(MB)->Unit(benchmark::kMillisecond);

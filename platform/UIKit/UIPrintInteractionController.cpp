@@ -178,9 +178,7 @@ PangoDirection strongDirection(const char* text, int length) {
 }
 
 // The character whose UTF-8 bytes start at `at` (the text is valid UTF-8).
-char32_t charAt(const char* text, std::size_t at) {
-  return static_cast<char32_t>(g_utf8_get_char(text + at));
-}
+char32_t charAt(const char* text, std::size_t at) { return static_cast<char32_t>(g_utf8_get_char(text + at)); }
 
 // The character that ends just before `at` (at > 0).
 char32_t charBefore(const char* text, std::size_t at) {
@@ -271,16 +269,13 @@ bool piecesGiveTheSameLines(const char* text, std::size_t length, PangoDirection
       case U_LEFT_TO_RIGHT_ISOLATE:
       case U_RIGHT_TO_LEFT_ISOLATE:
       case U_FIRST_STRONG_ISOLATE:
-      case U_POP_DIRECTIONAL_ISOLATE:
-        return false;
-      default:
-        break;
+      case U_POP_DIRECTIONAL_ISOLATE: return false;
+      default: break;
     }
     const UScriptCode script = scriptOf(static_cast<char32_t>(u));
     switch (script) {
       case USCRIPT_COMMON:
-      case USCRIPT_INHERITED:
-        continue;
+      case USCRIPT_INHERITED: continue;
       case USCRIPT_LATIN:
       case USCRIPT_GREEK:
       case USCRIPT_CYRILLIC:
@@ -291,8 +286,7 @@ bool piecesGiveTheSameLines(const char* text, std::size_t length, PangoDirection
         if (only != USCRIPT_COMMON && only != script) return false;
         only = script;
         continue;
-      default:
-        return false;
+      default: return false;
     }
   }
   return true;
@@ -590,8 +584,8 @@ std::optional<PrintJob> renderAttributedTextToPDF(const NSAttributedString& text
       int delimiter = 0, next = 0;
       pango_find_paragraph_boundary(bytes + chunkEnd, static_cast<int>(end - chunkEnd), &delimiter, &next);
       const auto length = static_cast<std::size_t>(delimiter);
-      if (!first && (chunkEnd - chunkStart >= kGroupBytes || spansEnd - spanIndex >= kGroupSpans ||
-                     length > kPieceBytes)) {
+      if (!first &&
+          (chunkEnd - chunkStart >= kGroupBytes || spansEnd - spanIndex >= kGroupSpans || length > kPieceBytes)) {
         break;
       }
       const PangoDirection direction = strongDirection(bytes + chunkEnd, delimiter);

@@ -393,7 +393,8 @@ TEST_F(EditorMenus, PrintingALongDocumentGivesThePagesOfTheWholeTextInOneLayout)
   bold.font = UIFont::boldSystemFontOfSize(14);
   bold.foregroundColor = UIColor::redColor();
   for (int i = 1; i <= 400; ++i) {
-    doc.appendAttributedString(NSAttributedString(pw::fromUTF8("Paragraph " + std::to_string(i) + " of the note, "), body));
+    doc.appendAttributedString(
+        NSAttributedString(pw::fromUTF8("Paragraph " + std::to_string(i) + " of the note, "), body));
     doc.appendAttributedString(NSAttributedString(u"with a word in bold", bold));
     doc.appendAttributedString(NSAttributedString(i % 50 ? u" and a line break.\n" : u"\n\n", body));
   }

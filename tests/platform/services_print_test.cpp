@@ -6,9 +6,9 @@
 #include <memory>
 #include <random>
 
-#include "platform/Settings/ServiceSettings.h"
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/UIPrintInteractionController.h"
 #include "tests/support/PrintReference.h"
 #include "tests/support/TempContainer.h"
@@ -103,8 +103,8 @@ struct DocumentBuilder {
 
 // Attributes of every kind the printing reads, picked by a number.
 NSAttributes variedAttributes(unsigned pick) {
-  static const char* const families[] = {"Georgia", "Courier", "Helvetica Neue", "Times New Roman", "Arial Hebrew",
-                                         "Helvetica"};
+  static const char* const families[] = {"Georgia",         "Courier",      "Helvetica Neue",
+                                         "Times New Roman", "Arial Hebrew", "Helvetica"};
   static const double sizes[] = {8, 11, 12, 14, 17, 24, 31};
   NSAttributes a;
   switch (pick % 4) {
@@ -124,11 +124,33 @@ NSAttributes variedAttributes(unsigned pick) {
 // digits and marks, and text without strong direction.
 const std::vector<std::string>& textPieces() {
   static const std::vector<std::string> pieces = {
-      "lorem ", "ipsum dolor ", "sit amet, ", "consectetur ", "\n", "\n", "\n\n", "\r\n", "\r", "\u2029", "\u2028",
-      "\t", "12345 ", "3.14 ", "(!) ", "\u2014 ", "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002",
-      "\u4e2d\u6587\u6bb5\u843d", "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ", "\u0645\u0631\u062d\u0628\u0627 ",
-      "\u0627\u0644\u0639\u0631\u0628\u064a\u0629 ", "e\u0301\u0323 ", "\U0001F600\U0001F1EB\U0001F1F7 ",
-      "Supercalifragilisticexpialidocious", "\u00a0", " ", "  ",
+      "lorem ",
+      "ipsum dolor ",
+      "sit amet, ",
+      "consectetur ",
+      "\n",
+      "\n",
+      "\n\n",
+      "\r\n",
+      "\r",
+      "\u2029",
+      "\u2028",
+      "\t",
+      "12345 ",
+      "3.14 ",
+      "(!) ",
+      "\u2014 ",
+      "\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002",
+      "\u4e2d\u6587\u6bb5\u843d",
+      "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ",
+      "\u0645\u0631\u062d\u0628\u0627 ",
+      "\u0627\u0644\u0639\u0631\u0628\u064a\u0629 ",
+      "e\u0301\u0323 ",
+      "\U0001F600\U0001F1EB\U0001F1F7 ",
+      "Supercalifragilisticexpialidocious",
+      "\u00a0",
+      " ",
+      "  ",
   };
   return pieces;
 }
@@ -224,13 +246,14 @@ std::vector<SamePagesCase> samePagesCases() {
     DocumentBuilder b;
     b.add("123 456\n(!)\n\n");
     for (int i = 0; i < 30; ++i) {
-      b.add(repeated("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd 42 ", 20 + i) + "\n", fontAttrs("Arial Hebrew", 14));
+      b.add(repeated("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd 42 ", 20 + i) + "\n",
+            fontAttrs("Arial Hebrew", 14));
       b.add("12345\n\u2014 3.14 \u2014\n\n");
-      b.add(repeated("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ", 30) + "abc " +
-            "\n");
+      b.add(repeated("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ", 30) + "abc " + "\n");
       b.add("99\n");
       b.add(repeated("\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002", 40 + i) + "\n");
-      b.add("english text, then hebrew \u05e9\u05dc\u05d5\u05dd and back\n", variedAttributes(static_cast<unsigned>(i)));
+      b.add("english text, then hebrew \u05e9\u05dc\u05d5\u05dd and back\n",
+            variedAttributes(static_cast<unsigned>(i)));
       b.add(repeated("\u4e2d\u6587\u6bb5\u843d", 400) + "\n");
       b.add("777\n");
     }
@@ -241,7 +264,8 @@ std::vector<SamePagesCase> samePagesCases() {
     b.add("before a NUL\nline\n", fontAttrs("Georgia", 20));
     b.add(u"\nafter it", fontAttrs("Courier", 30));
     NSMutableAttributedString doc(b.build());
-    doc.appendAttributedString(NSAttributedString(std::u16string(1, u'\0') + u"not printed\n", fontAttrs("Courier", 30)));
+    doc.appendAttributedString(
+        NSAttributedString(std::u16string(1, u'\0') + u"not printed\n", fontAttrs("Courier", 30)));
     cases.push_back({"a NUL character", doc.copy(), small, std::nullopt});
   }
   {
@@ -252,15 +276,18 @@ std::vector<SamePagesCase> samePagesCases() {
     // right-to-left text).
     std::mt19937 random(11);
     DocumentBuilder b;
-    const std::vector<std::string> words = {"lorem", "ipsum", "dolor\tsit", "amet,", "x" + repeated("y", 300),
-                                            "e\u0301t\u00e9", " \u0301accent", "soft\u00adhyphen", "(paren)",
-                                            "well-known", "\U0001F600", "12345", "a\u200bb"};
+    const std::vector<std::string> words = {
+        "lorem",          "ipsum",         "dolor\tsit",       "amet,",   "x" + repeated("y", 300),
+        "e\u0301t\u00e9", " \u0301accent", "soft\u00adhyphen", "(paren)", "well-known",
+        "\U0001F600",     "12345",         "a\u200bb"};
     for (int i = 0; i < 2000; ++i) {
       b.add(words[random() % words.size()] + " ", random() % 6 == 0 ? variedAttributes(random()) : NSAttributes{});
     }
     b.add("\n");
     b.add(repeated("\u4e2d\u6587\u6bb5\u843d\uff08\u62ec\u53f7\uff09\u3002", 1000) + "\n", fontAttrs("Georgia", 13));
-    b.add(repeated("\u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03ba\u03b5\u03af\u03bc\u03b5\u03bd\u03bf ", 500) + "\n");
+    b.add(
+        repeated("\u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03ba\u03b5\u03af\u03bc\u03b5\u03bd\u03bf ", 500) +
+        "\n");
     b.add(repeated("Latin and \u4e2d\u6587 (mixed) ", 400) + "\n");
     // Brackets that open before a long run of text and close after it take
     // the script and the direction of what comes before them.
@@ -416,7 +443,8 @@ int expectSamePages(const SamePagesCase& c, const std::string& dir) {
                       << (page >= 0 && page < job->pageCount ? job->pageTexts[page].substr(0, 200) : "") << "\" / \""
                       << (page >= 0 && page < reference->pageCount ? reference->pageTexts[page].substr(0, 200) : "")
                       << "\"";
-  EXPECT_TRUE(pw::test::pdfWithoutCreationDate(now) == pw::test::pdfWithoutCreationDate(before)) << "the PDF files differ";
+  EXPECT_TRUE(pw::test::pdfWithoutCreationDate(now) == pw::test::pdfWithoutCreationDate(before))
+      << "the PDF files differ";
   return job->pageCount;
 }
 
@@ -436,10 +464,11 @@ TEST_F(PrintTest, PagesAreTheSameWhenTheLastLineFillsItsPage) {
     for (const int perPage : {1, 3, 7, 20, 40, 41}) {
       for (const int nudge : {-1, 0, 1}) {
         const double height = 20 + static_cast<double>(perPage * line + nudge) / PANGO_SCALE;
-        const int pages = expectSamePages({"rows " + std::string(trailingBreak ? "ending in a line break" : "without a final line break") +
-                             ", " + std::to_string(perPage) + " to a page, nudged by " + std::to_string(nudge),
-                         rows, pageSetup(300, height, 10), std::nullopt},
-                        dir);
+        const int pages = expectSamePages(
+            {"rows " + std::string(trailingBreak ? "ending in a line break" : "without a final line break") + ", " +
+                 std::to_string(perPage) + " to a page, nudged by " + std::to_string(nudge),
+             rows, pageSetup(300, height, 10), std::nullopt},
+            dir);
         // The page holds perPage lines exactly.
         if (nudge >= 0) {
           EXPECT_EQ(pages, (840 + perPage - 1) / perPage) << perPage << " " << nudge;

@@ -126,8 +126,9 @@ inline NSError printError(const std::string& message) {
 namespace pw::test {
 
 inline std::optional<PrintJob> referenceRenderAttributedTextToPDF(const NSAttributedString& text,
-                                                  const std::optional<UIColor>& pageBackground, const std::string& path,
-                                                  const PrintPageSetup& setup, NSError* error) {
+                                                                  const std::optional<UIColor>& pageBackground,
+                                                                  const std::string& path, const PrintPageSetup& setup,
+                                                                  NSError* error) {
   using namespace reference_print;
   const double pageW = setup.paperSize.width, pageH = setup.paperSize.height;
   const double contentW = std::max(1.0, pageW - 2 * setup.margin);
