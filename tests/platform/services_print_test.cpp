@@ -487,6 +487,24 @@ TEST_F(PrintTest, PagesAreTheSameWhenTheLastLineFillsItsPage) {
   expectSamePages({"a NUL after the last line break", doc.copy(), pageSetup(300, height, 10), std::nullopt}, dir);
 }
 
+// One layout of the whole text measured a run of a paragraph in one font
+// wider than about two million points as nothing and put the paragraph on
+// one line that ran off the page; laid out a piece at a time it wraps.
+TEST_F(PrintTest, AParagraphTooWideForOneLayoutWrapsOntoItsPages) {
+  std::u16string text;
+  while (text.size() < 400000) text += u"one paragraph in one font without any line break ";
+  auto job = pw::renderAttributedTextToPDF(NSAttributedString(text), std::nullopt, dir + "/wide.pdf",
+                                           pw::PrintPageSetup{}, nullptr);
+  ASSERT_TRUE(job);
+  EXPECT_GT(job->pageCount, 50);
+  std::string joined;
+  for (const auto& p : job->pageTexts) {
+    EXPECT_LT(p.size(), 10000u);
+    joined += p + "\n";
+  }
+  EXPECT_EQ(squeeze(joined), squeeze(pw::toUTF8(text)));
+}
+
 TEST_F(PrintTest, UnwritablePathIsAnErrorValue) {
   NSError error;
   auto job = pw::renderAttributedTextToPDF(formattedDocument(), std::nullopt, dir + "/missing/dir/x.pdf",
