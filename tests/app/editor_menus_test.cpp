@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "app/ColorText.h"
+#include "platform/Foundation/NSFileManager.h"
+#include "platform/Settings/ServiceSettings.h"
 #include "platform/UIKit/UIDocumentPickerViewController.h"
 #include "platform/UIKit/UIPrintInteractionController.h"
 #include "platform/UIKit/UIWindow.h"
 #include "tests/app/EditorTestSupport.h"
+#include "tests/support/PrintReference.h"
 
 namespace pw::test {
 namespace {
@@ -377,6 +380,45 @@ TEST_F(EditorMenus, PrintSendsTheDocumentAsLaidOutUnderItsJobName) {
   EXPECT_EQ(controller->printFormatter->pageBackgroundColor(), fromHexText(u"#FFF2FB"));
   ASSERT_FALSE(h().events().empty());
   EXPECT_EQ(h().events().back().rfind("printed \"Print Job\"", 0), 0u) << h().events().back();
+}
+
+// A long document prints as fast as its pages come, laid out a few
+// paragraphs (or a piece of a long one) at a time, and on the same pages as
+// the whole text in one layout.
+TEST_F(EditorMenus, PrintingALongDocumentGivesThePagesOfTheWholeTextInOneLayout) {
+  NSMutableAttributedString doc;
+  NSAttributes body;
+  body.font = UIFont::systemFontOfSize(14);
+  NSAttributes bold = body;
+  bold.font = UIFont::boldSystemFontOfSize(14);
+  bold.foregroundColor = UIColor::redColor();
+  for (int i = 1; i <= 400; ++i) {
+    doc.appendAttributedString(
+        NSAttributedString(pw::fromUTF8("Paragraph " + std::to_string(i) + " of the note, "), body));
+    doc.appendAttributedString(NSAttributedString(u"with a word in bold", bold));
+    doc.appendAttributedString(NSAttributedString(i % 50 ? u" and a line break.\n" : u"\n\n", body));
+  }
+  std::u16string paragraph;
+  for (int i = 0; i < 800; ++i) paragraph += u"one long paragraph without a line break, ";
+  doc.appendAttributedString(NSAttributedString(paragraph + u"\n", body));
+  e().TextEditorView->setAttributedText(doc.copy());
+  e().TextEditorView->setBackgroundColor(fromHexText(u"#FFF2FB"));
+
+  moreRow(4);
+  const auto job = lastPrintJob();
+  ASSERT_TRUE(job);
+  pw::PrintPageSetup setup;
+  setup.paperSize = pw::serviceSettings().printPaperSize;
+  setup.margin = pw::serviceSettings().printMargin;
+  setup.title = job->jobName;
+  const std::string path = pw::temporaryDirectory() + "reference.pdf";
+  const auto reference = pw::test::referenceRenderAttributedTextToPDF(
+      e().TextEditorView->attributedText(), e().TextEditorView->backgroundColor(), path, setup, nullptr);
+  ASSERT_TRUE(reference);
+  EXPECT_GT(job->pageCount, 20);
+  EXPECT_EQ(job->pageCount, reference->pageCount);
+  EXPECT_TRUE(job->pageTexts == reference->pageTexts);
+  EXPECT_TRUE(pw::test::pdfWithoutCreationDate(job->path) == pw::test::pdfWithoutCreationDate(path));
 }
 
 TEST_F(EditorMenus, TheChosenFontRowStaysMarkedAfterScrollingAway) {
