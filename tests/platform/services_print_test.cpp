@@ -410,7 +410,8 @@ TEST_F(PrintTest, LongTextBreaksIntoPagesInOrder) {
 TEST_F(PrintTest, TheEmptyLineAfterTheLastLineBreakTakesNoPageOfItsOwn) {
   NSMutableAttributedString doc;
   for (int i = 1; i <= 6; ++i)
-    doc.appendAttributedString(NSAttributedString(pw::fromUTF8("Row " + std::to_string(i) + "\n"), fontAttrs("Helvetica", 18)));
+    doc.appendAttributedString(
+        NSAttributedString(pw::fromUTF8("Row " + std::to_string(i) + "\n"), fontAttrs("Helvetica", 18)));
   // Some page height between these makes the last row end exactly at the page's foot.
   for (int height = 60; height <= 140; ++height) {
     SCOPED_TRACE(height);
