@@ -39,11 +39,15 @@
 #include "platform/Foundation/NSKeyedArchiver.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
 #include "platform/Foundation/NSStringExtras.h"
+#include "tests/support/FlatTextCounts.h"
 #include "tests/support/ReferenceKeyedArchive.h"
 
 // ---- heap accounting -------------------------------------------------------------
 
 namespace {
+
+using pw::test::contentByScan;
+using pw::test::wordsByScan;
 std::atomic<std::size_t> gHeap{0}, gPeak{0};
 
 void* counted(void* p) {
@@ -125,34 +129,7 @@ std::size_t runCount(const NSAttributedString& text) {
   return runs;
 }
 
-// ---- the former statistics: over the flattened text ---------------------------------
-
-NSInteger wordsByScan(std::u16string_view text) {
-  NSInteger words = 0;
-  bool inWord = false;
-  for (char16_t unit : text) {
-    if (unit == u' ') {
-      inWord = false;
-    } else if (!inWord) {
-      inWord = true;
-      ++words;
-    }
-  }
-  return words;
-}
-
-bool contentByScan(const NSString& text) {
-  const NSCharacterSet& blanks = NSCharacterSet::whitespaceCharacterSet();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (!blanks.longCharacterIsMember(c)) return true;
-  }
-  return false;
-}
+// ---- the former statistics: over the flattened text (tests/support/FlatTextCounts.h) ----
 
 // A letter typed in the middle, deleted again at the next call.
 void keystroke(NSMutableAttributedString& doc, std::int64_t i) {

@@ -10,22 +10,11 @@
 #include "platform/Foundation/NSKeyedArchiver.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
 #include "platform/Foundation/NSStringExtras.h"
+#include "tests/support/FlatTextCounts.h"
 
 namespace {
 
-NSInteger wordsByScan(const NSString& text) {
-  NSInteger words = 0;
-  bool inWord = false;
-  for (char16_t unit : text) {
-    if (unit == u' ') {
-      inWord = false;
-    } else if (!inWord) {
-      inWord = true;
-      ++words;
-    }
-  }
-  return words;
-}
+using pw::test::wordsByScan;
 
 void expectSound(const NSAttributedString& text) {
   if (!pw::attributedTextInvariantViolation(text).empty()) std::abort();

@@ -13,39 +13,15 @@
 #include "platform/Foundation/NSStringExtras.h"
 #include "platform/Foundation/TextSummary.h"
 #include "platform/UIKit/UITextView.h"
+#include "tests/support/FlatTextCounts.h"
 #include "tests/support/ui_screens_fixture.h"
 
 namespace {
 
-// The counts over the whole plain text, as the editor makes them from text()
-// (copies of its scans).
-NSInteger wordsByScan(std::u16string_view text) {
-  NSInteger words = 0;
-  bool inWord = false;
-  for (char16_t unit : text) {
-    if (unit == u' ') {
-      inWord = false;
-    } else if (!inWord) {
-      inWord = true;
-      ++words;
-    }
-  }
-  return words;
-}
+using pw::test::contentByScan;
+using pw::test::wordsByScan;
 
-bool contentByScan(const NSString& text) {
-  const NSCharacterSet& blanks = NSCharacterSet::whitespaceCharacterSet();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (!blanks.longCharacterIsMember(c)) return true;
-  }
-  return false;
-}
-
+// The counts over the whole plain text, as the editor made them from text().
 void expectCountsOfWholeText(const NSAttributedString& s, const char* what) {
   const NSString text = s.string();
   ASSERT_EQ(s.graphemeCount(), pw::graphemeCount(text)) << what;
