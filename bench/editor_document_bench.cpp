@@ -31,39 +31,6 @@ namespace {
 
 using pw::bench::LoadedEditor;
 
-// Seven words and a line break, 51 characters; "consectetur" starts every
-// 51 characters.
-constexpr const char16_t* kWords[] = {u"lorem", u"ipsum", u"dolor", u"sit", u"amet,", u"consectetur", u"adipiscing"};
-constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
-
-// `bytes` characters of prose in the system font; every tenth word is red,
-// bold or underlined, by turns.
-NSAttributedString attributedDocument(std::size_t bytes) {
-  NSString text;
-  text.reserve(bytes + 16);
-  std::vector<NSRange> words;
-  for (std::size_t i = 0; text.size() < bytes; ++i) {
-    const NSString word = kWords[i % kWordCount];
-    words.push_back({NSInteger(text.size()), NSInteger(word.size())});
-    text += word;
-    text += (i % kWordCount == kWordCount - 1) ? u'\n' : u' ';
-  }
-  text.resize(bytes);
-  NSAttributes base;
-  base.font = UIFont::systemFontOfSize(14);
-  base.foregroundColor = UIColor::blackColor();
-  NSMutableAttributedString doc(text, base);
-  const UIFont bold = UIFont::boldSystemFontOfSize(14);
-  for (std::size_t w = 9, turn = 0; w < words.size(); w += 10, ++turn) {
-    switch (turn % 3) {
-      case 0: doc.addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), words[w]); break;
-      case 1: doc.addAttribute(NSFontAttributeName, bold, words[w]); break;
-      default: doc.addAttribute(NSUnderlineStyleAttributeName, NSUnderlineStyleSingle, words[w]); break;
-    }
-  }
-  return doc.copy();
-}
-
 std::size_t runCount(const NSAttributedString& text) {
   std::size_t runs = 0;
   text.enumerateAttributesInRange({0, text.length()}, [&runs](const NSAttributes&, NSRange, bool*) { ++runs; });
@@ -75,7 +42,7 @@ NSString fileName(const benchmark::State& state) { return pw::fromUTF8("bench-" 
 std::string documentPath(const NSString& name) { return pw::containerHome() + "/Documents/" + pw::toUTF8(name); }
 
 void Save(benchmark::State& state) {
-  const NSAttributedString doc = attributedDocument(static_cast<std::size_t>(state.range(0)));
+  const NSAttributedString doc = pw::bench::proseDocument(static_cast<std::size_t>(state.range(0)));
   LoadedEditor e(doc);
   const NSString name = fileName(state);
   for (auto _ : state) {
@@ -90,7 +57,7 @@ void Save(benchmark::State& state) {
 }
 
 void Load(benchmark::State& state) {
-  const NSAttributedString doc = attributedDocument(static_cast<std::size_t>(state.range(0)));
+  const NSAttributedString doc = pw::bench::proseDocument(static_cast<std::size_t>(state.range(0)));
   const NSString name = fileName(state);
   {
     LoadedEditor writer(doc);
@@ -111,7 +78,7 @@ void Load(benchmark::State& state) {
 
 // The Bold button over `selection` (a bare caret: the whole text).
 void runBold(benchmark::State& state, bool middle) {
-  const NSAttributedString doc = attributedDocument(static_cast<std::size_t>(state.range(0)));
+  const NSAttributedString doc = pw::bench::proseDocument(static_cast<std::size_t>(state.range(0)));
   LoadedEditor e(doc);
   auto& text = *e.editor->TextEditorView;
   const NSRange selection = middle ? NSRange{doc.length() / 2 - 50, 100} : NSRange{0, 0};
@@ -129,7 +96,7 @@ void BoldWhole(benchmark::State& state) { runBold(state, false); }
 void BoldSelection(benchmark::State& state) { runBold(state, true); }
 
 void Colour(benchmark::State& state) {
-  const NSAttributedString doc = attributedDocument(static_cast<std::size_t>(state.range(0)));
+  const NSAttributedString doc = pw::bench::proseDocument(static_cast<std::size_t>(state.range(0)));
   LoadedEditor e(doc);
   auto& text = *e.editor->TextEditorView;
   const auto grid = e.editor->ColorCollectionView.get();
@@ -147,7 +114,7 @@ void Colour(benchmark::State& state) {
 // The Find with the field holding `word`; the marks of one Find are removed
 // by the next, so every iteration does the same work.
 void runSearch(benchmark::State& state, const NSString& word) {
-  const NSAttributedString doc = attributedDocument(static_cast<std::size_t>(state.range(0)));
+  const NSAttributedString doc = pw::bench::proseDocument(static_cast<std::size_t>(state.range(0)));
   LoadedEditor e(doc);
   e.editor->SearchTextField->setText(word);
   for (auto _ : state) {

@@ -39,42 +39,12 @@ using pw::bench::LoadedEditor;
 constexpr long kB = 1000;
 constexpr long MB = 1 << 20;
 
-constexpr const char16_t* kWords[] = {u"lorem", u"ipsum", u"dolor", u"sit", u"amet,", u"consectetur", u"adipiscing"};
-constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
-
-NSAttributedString proseDocument(std::size_t bytes, bool lineBreaks) {
-  NSString text;
-  text.reserve(bytes + 16);
-  std::vector<NSRange> words;
-  for (std::size_t i = 0; text.size() < bytes; ++i) {
-    const NSString word = kWords[i % kWordCount];
-    words.push_back({NSInteger(text.size()), NSInteger(word.size())});
-    text += word;
-    text += (lineBreaks && i % kWordCount == kWordCount - 1) ? u'\n' : u' ';
-  }
-  text.resize(bytes);
-  NSAttributes base;
-  base.font = UIFont::systemFontOfSize(14);
-  base.foregroundColor = UIColor::blackColor();
-  NSMutableAttributedString doc(text, base);
-  const UIFont bold = UIFont::boldSystemFontOfSize(14);
-  for (std::size_t w = 9, turn = 0; w < words.size(); w += 10, ++turn) {
-    if (words[w].location + words[w].length > NSInteger(bytes)) break;
-    switch (turn % 3) {
-      case 0: doc.addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), words[w]); break;
-      case 1: doc.addAttribute(NSFontAttributeName, bold, words[w]); break;
-      default: doc.addAttribute(NSUnderlineStyleAttributeName, NSUnderlineStyleSingle, words[w]); break;
-    }
-  }
-  return doc.copy();
-}
-
 const NSAttributedString& document(std::size_t bytes, bool lineBreaks) {
   static std::vector<std::pair<std::pair<std::size_t, bool>, NSAttributedString>> made;
   for (const auto& [key, doc] : made) {
     if (key == std::make_pair(bytes, lineBreaks)) return doc;
   }
-  made.emplace_back(std::make_pair(bytes, lineBreaks), proseDocument(bytes, lineBreaks));
+  made.emplace_back(std::make_pair(bytes, lineBreaks), pw::bench::proseDocument(bytes, lineBreaks));
   return made.back().second;
 }
 

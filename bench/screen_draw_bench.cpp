@@ -33,37 +33,8 @@ using pw::bench::LoadedEditor;
 
 constexpr std::size_t kDocumentBytes = 10 * 1024;
 
-// Seven words and a line break, 51 characters.
-constexpr const char16_t* kWords[] = {u"lorem", u"ipsum", u"dolor", u"sit", u"amet,", u"consectetur", u"adipiscing"};
-constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
-
-NSAttributedString formattedDocument(std::size_t bytes) {
-  NSString text;
-  std::vector<NSRange> words;
-  for (std::size_t i = 0; text.size() < bytes; ++i) {
-    const NSString word = kWords[i % kWordCount];
-    words.push_back({NSInteger(text.size()), NSInteger(word.size())});
-    text += word;
-    text += (i % kWordCount == kWordCount - 1) ? u'\n' : u' ';
-  }
-  text.resize(bytes);
-  NSAttributes base;
-  base.font = UIFont::systemFontOfSize(14);
-  base.foregroundColor = UIColor::blackColor();
-  NSMutableAttributedString doc(text, base);
-  const UIFont bold = UIFont::boldSystemFontOfSize(14);
-  for (std::size_t w = 9, turn = 0; w < words.size(); w += 10, ++turn) {
-    switch (turn % 3) {
-      case 0: doc.addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), words[w]); break;
-      case 1: doc.addAttribute(NSFontAttributeName, bold, words[w]); break;
-      default: doc.addAttribute(NSUnderlineStyleAttributeName, NSUnderlineStyleSingle, words[w]); break;
-    }
-  }
-  return doc.copy();
-}
-
 struct PhoneEditor {
-  PhoneEditor() : editor((pw::setDeviceProfile(pw::DeviceProfile::phone()), formattedDocument(kDocumentBytes))) {
+  PhoneEditor() : editor((pw::setDeviceProfile(pw::DeviceProfile::phone()), pw::bench::proseDocument(kDocumentBytes))) {
     editor.window->layoutIfNeeded();
   }
   LoadedEditor editor;

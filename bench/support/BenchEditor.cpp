@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Foundation/Console.h"
 #include "platform/Foundation/NSFileManager.h"
@@ -86,6 +87,37 @@ void LoadedEditor::settle() {
   // The document as the histories know it before the first edit.
   editor->textViewDidChange_(&text);
   text.becomeFirstResponder();
+}
+
+constexpr const char16_t* kProseWords[] = {u"lorem", u"ipsum",       u"dolor",     u"sit",
+                                           u"amet,", u"consectetur", u"adipiscing"};
+constexpr std::size_t kProseWordCount = sizeof kProseWords / sizeof kProseWords[0];
+
+NSAttributedString proseDocument(std::size_t bytes, bool lineBreaks) {
+  NSString text;
+  text.reserve(bytes + 16);
+  std::vector<NSRange> words;
+  for (std::size_t i = 0; text.size() < bytes; ++i) {
+    const NSString word = kProseWords[i % kProseWordCount];
+    words.push_back({NSInteger(text.size()), NSInteger(word.size())});
+    text += word;
+    text += (lineBreaks && i % kProseWordCount == kProseWordCount - 1) ? u'\n' : u' ';
+  }
+  text.resize(bytes);
+  NSAttributes base;
+  base.font = UIFont::systemFontOfSize(14);
+  base.foregroundColor = UIColor::blackColor();
+  NSMutableAttributedString doc(text, base);
+  const UIFont bold = UIFont::boldSystemFontOfSize(14);
+  for (std::size_t w = 9, turn = 0; w < words.size(); w += 10, ++turn) {
+    if (words[w].location + words[w].length > NSInteger(bytes)) break;
+    switch (turn % 3) {
+      case 0: doc.addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), words[w]); break;
+      case 1: doc.addAttribute(NSFontAttributeName, bold, words[w]); break;
+      default: doc.addAttribute(NSUnderlineStyleAttributeName, NSUnderlineStyleSingle, words[w]); break;
+    }
+  }
+  return doc.copy();
 }
 
 }  // namespace pw::bench

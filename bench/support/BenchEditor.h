@@ -18,6 +18,12 @@ double heapBytes();
 // ASCII prose with spaces and line breaks, `bytes` characters long.
 NSString documentText(std::size_t bytes);
 
+// `bytes` characters of prose ("lorem ipsum ...", seven words and a line
+// break, 51 characters, so "consectetur" starts every 51 characters; or one
+// paragraph without line breaks) in the system font at 14, black; every
+// tenth whole word is red, bold or underlined, by turns.
+NSAttributedString proseDocument(std::size_t bytes, bool lineBreaks = true);
+
 // Points the process's container at a temporary directory (created once,
 // removed when the program ends), silences the console and starts the
 // preferences afresh.
