@@ -18,6 +18,7 @@
 #include "platform/Dispatch/DispatchQueue.h"
 #include "platform/Foundation/NSFileManager.h"
 #include "platform/Settings/ServiceSettings.h"
+#include "platform/UIKit/Render/PangoText.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -53,65 +54,11 @@ PrintState& printState() {
   return s;
 }
 
-guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); }
-
 // The family name pango asks fontconfig for. The system font's hidden family
 // has no counterpart here; it prints in the generic sans-serif face.
 std::string pangoFamily(const UIFont& font) {
   if (font.isSystemFont()) return "Sans";
   return pw::toUTF8(font.familyName());
-}
-
-PangoUnderline pangoUnderline(NSInteger style) {
-  if ((style & 0xF) == NSUnderlineStyleDouble) return PANGO_UNDERLINE_DOUBLE;
-  if ((style & 0xF) == NSUnderlineStyleNone) return PANGO_UNDERLINE_NONE;
-  return PANGO_UNDERLINE_SINGLE;
-}
-
-// UTF-8 text of the attributed string, with the byte offset of each UTF-16
-// index (one entry past the end). A lone surrogate becomes U+FFFD, as in
-// pw::toUTF8; the second unit of a pair maps to the end of the pair's bytes.
-struct Utf8Text {
-  std::string bytes;
-  std::vector<guint> offsets;
-};
-
-Utf8Text toUtf8WithOffsets(const NSString& text) {
-  Utf8Text out;
-  out.offsets.resize(text.size() + 1, 0);
-  out.bytes.reserve(text.size() + text.size() / 2);
-  auto put = [&out](char32_t c) {
-    if (c < 0x80) {
-      out.bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out.bytes += static_cast<char>(0xC0 | (c >> 6));
-      out.bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out.bytes += static_cast<char>(0xE0 | (c >> 12));
-      out.bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out.bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out.bytes += static_cast<char>(0xF0 | (c >> 18));
-      out.bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out.bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out.bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    out.offsets[i] = static_cast<guint>(out.bytes.size());
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      put(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00));
-      out.offsets[i + 1] = static_cast<guint>(out.bytes.size());
-      i += 2;
-    } else {
-      put(c >= 0xD800 && c <= 0xDFFF ? char32_t{0xFFFD} : char32_t{c});
-      i += 1;
-    }
-  }
-  out.offsets[text.size()] = static_cast<guint>(out.bytes.size());
-  return out;
 }
 
 // One pango attribute of the text with the byte range it covers, in the
@@ -135,17 +82,20 @@ struct Spans {
 };
 
 void addColour(Spans& spans, const UIColor& c, bool background, guint start, guint end) {
-  spans.add(background ? pango_attr_background_new(channel(c.red()), channel(c.green()), channel(c.blue()))
-                       : pango_attr_foreground_new(channel(c.red()), channel(c.green()), channel(c.blue())),
+  spans.add(background
+                ? pango_attr_background_new(pw::render::colourChannel(c.red()), pw::render::colourChannel(c.green()),
+                                            pw::render::colourChannel(c.blue()))
+                : pango_attr_foreground_new(pw::render::colourChannel(c.red()), pw::render::colourChannel(c.green()),
+                                            pw::render::colourChannel(c.blue())),
             start, end);
-  spans.add(background ? pango_attr_background_alpha_new(channel(c.alpha()))
-                       : pango_attr_foreground_alpha_new(channel(c.alpha())),
+  spans.add(background ? pango_attr_background_alpha_new(pw::render::colourChannel(c.alpha()))
+                       : pango_attr_foreground_alpha_new(pw::render::colourChannel(c.alpha())),
             start, end);
 }
 
 // The attributes of the text's runs, run by run. Runs do not overlap, so the
 // spans are in order of both their starts and their ends.
-void collectAttributes(const NSAttributedString& text, const Utf8Text& utf8, Spans& spans) {
+void collectAttributes(const NSAttributedString& text, const pw::render::Utf8Text& utf8, Spans& spans) {
   text.enumerateAttributesInRange(NSRange{0, text.length()}, [&](const NSAttributes& attrs, NSRange r, bool*) {
     guint start = utf8.offsets[static_cast<std::size_t>(r.location)];
     guint end = utf8.offsets[static_cast<std::size_t>(r.location + r.length)];
@@ -161,7 +111,7 @@ void collectAttributes(const NSAttributedString& text, const Utf8Text& utf8, Spa
     if (attrs.foregroundColor) addColour(spans, *attrs.foregroundColor, false, start, end);
     if (attrs.backgroundColor) addColour(spans, *attrs.backgroundColor, true, start, end);
     if (attrs.underlineStyle && *attrs.underlineStyle != NSUnderlineStyleNone) {
-      spans.add(pango_attr_underline_new(pangoUnderline(*attrs.underlineStyle)), start, end);
+      spans.add(pango_attr_underline_new(pw::render::pangoUnderline(*attrs.underlineStyle)), start, end);
     }
     if (attrs.strikethroughStyle && *attrs.strikethroughStyle != NSUnderlineStyleNone) {
       spans.add(pango_attr_strikethrough_new(TRUE), start, end);
@@ -338,7 +288,7 @@ std::optional<PrintJob> renderAttributedTextToPDF(const NSAttributedString& text
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
 
   const NSString plain = text.string();
-  const Utf8Text utf8 = toUtf8WithOffsets(plain);
+  const pw::render::Utf8Text utf8 = pw::render::toUtf8WithOffsets(plain);
   Spans spans;
   collectAttributes(text, utf8, spans);
   const char* bytes = utf8.bytes.c_str();

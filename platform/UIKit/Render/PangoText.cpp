@@ -5,25 +5,41 @@
 
 namespace pw::render {
 
+// One pass: a lone surrogate becomes U+FFFD, as in pw::toUTF8; the second
+// unit of a pair maps to the end of the pair's bytes.
 Utf8Text toUtf8WithOffsets(const NSString& text) {
   Utf8Text out;
   out.offsets.resize(text.size() + 1, 0);
-  out.bytes.reserve(text.size());
+  out.bytes.reserve(text.size() + text.size() / 2);
+  auto put = [&out](char32_t c) {
+    if (c < 0x80) {
+      out.bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out.bytes += static_cast<char>(0xC0 | (c >> 6));
+      out.bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out.bytes += static_cast<char>(0xE0 | (c >> 12));
+      out.bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out.bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out.bytes += static_cast<char>(0xF0 | (c >> 18));
+      out.bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out.bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out.bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     out.offsets[i] = static_cast<guint>(out.bytes.size());
-    std::size_t units = 1;
-    char16_t c = text[i];
+    const char16_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      units = 2;
-    }
-    if (c < 0x80) {
-      out.bytes += static_cast<char>(c);
+      put(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00));
+      out.offsets[i + 1] = static_cast<guint>(out.bytes.size());
+      i += 2;
     } else {
-      out.bytes += pw::toUTF8(std::u16string_view(text).substr(i, units));
+      put(c >= 0xD800 && c <= 0xDFFF ? char32_t{0xFFFD} : char32_t{c});
+      i += 1;
     }
-    if (units == 2) out.offsets[i + 1] = static_cast<guint>(out.bytes.size());
-    i += units;
   }
   out.offsets[text.size()] = static_cast<guint>(out.bytes.size());
   return out;
@@ -40,6 +56,12 @@ void insertAttribute(PangoAttrList* list, PangoAttribute* a, guint start, guint 
   pango_attr_list_insert(list, a);
 }
 
+PangoUnderline pangoUnderline(NSInteger style) {
+  if ((style & 0xF) == NSUnderlineStyleDouble) return PANGO_UNDERLINE_DOUBLE;
+  if ((style & 0xF) == NSUnderlineStyleNone) return PANGO_UNDERLINE_NONE;
+  return PANGO_UNDERLINE_SINGLE;
+}
+
 namespace {
 
 void addColour(PangoAttrList* list, const UIColor& c, double alphaScale, bool background, guint start, guint end) {
@@ -50,12 +72,6 @@ void addColour(PangoAttrList* list, const UIColor& c, double alphaScale, bool ba
   const guint16 alpha = colourChannel(c.alpha() * alphaScale);
   insertAttribute(list, background ? pango_attr_background_alpha_new(alpha) : pango_attr_foreground_alpha_new(alpha),
                   start, end);
-}
-
-PangoUnderline pangoUnderline(NSInteger style) {
-  if ((style & 0xF) == NSUnderlineStyleDouble) return PANGO_UNDERLINE_DOUBLE;
-  if ((style & 0xF) == NSUnderlineStyleNone) return PANGO_UNDERLINE_NONE;
-  return PANGO_UNDERLINE_SINGLE;
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ Utf8Text toUtf8WithOffsets(const NSString& text);
 // A colour channel (0...1, clamped) in pango's 16 bits.
 guint16 colourChannel(double v);
 
+// Pango's underline for an underline style (single unless double or none).
+PangoUnderline pangoUnderline(NSInteger style);
+
 // Gives the attribute the range [start, end) and adds it to the list.
 void insertAttribute(PangoAttrList* list, PangoAttribute* attribute, guint start, guint end);
 
