@@ -535,6 +535,9 @@ void colourKeywords(NSMutableAttributedString& text, KeywordTable table, const U
   for (const KeywordPair& pair : table)
     literals.push_back(isLiteralPattern(pair.target) ? pair.target : std::u16string_view());
   const std::vector<std::vector<NSRange>> literalMatches = pw::wholeWordMatches(plain, literals);
+  // The handler's colourings are gathered and applied in one pass over the
+  // text instead of one edit per match.
+  text.beginEditing();
   for (std::size_t i = 0; i < table.size(); ++i) {
     const KeywordPair& pair = table[i];
     if (!literals[i].empty()) {
@@ -552,6 +555,7 @@ void colourKeywords(NSMutableAttributedString& text, KeywordTable table, const U
     regex->enumerateMatchesInString(plain, whole,
                                     [&](const NSTextCheckingResult& match, bool*) { handler(&match, text, colour); });
   }
+  text.endEditing();
 }
 
 NSAttributedString convertKeywords(const NSString& text, SyntaxLanguage language, const UIFont& font,

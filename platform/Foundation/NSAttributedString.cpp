@@ -411,6 +411,62 @@ NodePtr replaceRange(const NodePtr& root, NSInteger a, NSInteger b, const NodePt
   return concat(concat(std::move(left), piece), std::move(right));
 }
 
+// Maps the attributes of the runs over [a, b) of a leaf through `fn`, in
+// place; false (and the runs untouched) when nothing changes. Only the runs
+// the range meets are rebuilt, and only they and their two neighbours are
+// compared (the others already differ from their neighbours).
+template <class Fn>
+bool remapRuns(std::vector<Run>& runs, NSInteger a, NSInteger b, Fn& fn) {
+  std::size_t first = 0;
+  NSInteger pos = 0;
+  while (first < runs.size() && pos + runs[first].length <= a) pos += runs[first++].length;
+  std::size_t last = first;  // one past the last run the range meets
+  std::vector<AttrPtr> mapped;
+  bool changed = false;
+  for (NSInteger at = pos; last < runs.size() && at < b; at += runs[last++].length) {
+    mapped.push_back(fn(runs[last].attrs));
+    if (mapped.back() != runs[last].attrs) changed = true;
+  }
+  if (!changed) return false;
+  // The new runs from the neighbour before to the neighbour after.
+  const std::size_t from = first > 0 ? first - 1 : first;
+  const std::size_t to = std::min(last + 1, runs.size());
+  Content c;
+  if (from < first) c.appendRun(runs[from].length, runs[from].attrs);
+  NSInteger s = pos;
+  for (std::size_t i = first; i < last; ++i) {
+    const Run& r = runs[i];
+    const NSInteger e = s + r.length, ms = std::max(s, a), me = std::min(e, b);
+    c.appendRun(ms - s, r.attrs);
+    c.appendRun(me - ms, mapped[i - first]);
+    c.appendRun(e - me, r.attrs);
+    s = e;
+  }
+  if (last < to) c.appendRun(runs[last].length, runs[last].attrs);
+  const auto at = runs.begin() + std::ptrdiff_t(from);
+  const std::size_t common = std::min(c.runs.size(), to - from);
+  std::move(c.runs.begin(), c.runs.begin() + std::ptrdiff_t(common), at);
+  if (common < to - from) {
+    runs.erase(at + std::ptrdiff_t(common), runs.begin() + std::ptrdiff_t(to));
+  } else {
+    runs.insert(at + std::ptrdiff_t(common), std::make_move_iterator(c.runs.begin() + std::ptrdiff_t(common)),
+                std::make_move_iterator(c.runs.end()));
+  }
+  return true;
+}
+
+// An inner node over new children with the same text as `old` (only
+// attributes changed), so its summary stays.
+NodePtr remadeInner(const Inner& old, NodePtr l, NodePtr r) {
+  auto n = std::make_shared<Inner>();
+  n->length = old.length;
+  n->height = old.height;
+  n->stats = old.stats;
+  n->left = std::move(l);
+  n->right = std::move(r);
+  return n;
+}
+
 // Maps the attributes of [a, b) through `fn`, sharing every subtree whose
 // attributes come out unchanged.
 template <class Fn>
@@ -418,32 +474,87 @@ NodePtr mapAttributes(const NodePtr& n, NSInteger a, NSInteger b, Fn& fn) {
   if (!n || b <= 0 || a >= n->length) return n;
   if (isLeaf(n.get())) {
     const Leaf& leaf = *asLeaf(n.get());
-    Content c;
-    bool changed = false;
-    NSInteger pos = 0;
-    for (const Run& r : leaf.runs) {
-      NSInteger s = pos, e = pos + r.length;
-      pos = e;
-      if (e <= a || s >= b) {
-        c.appendRun(r.length, r.attrs);
-        continue;
-      }
-      NSInteger ms = std::max(s, a), me = std::min(e, b);
-      c.appendRun(ms - s, r.attrs);
-      AttrPtr mapped = fn(r.attrs);
-      if (mapped != r.attrs) changed = true;
-      c.appendRun(me - ms, mapped);
-      c.appendRun(e - me, r.attrs);
-    }
-    if (!changed) return n;
-    return makeLeaf(leaf.text, std::move(c.runs), &leaf.stats);
+    std::vector<Run> runs = leaf.runs;
+    if (!remapRuns(runs, a, b, fn)) return n;
+    return makeLeaf(leaf.text, std::move(runs), &leaf.stats);
   }
   const Inner* in = asInner(n.get());
   NSInteger ll = in->left->length;
   NodePtr l = mapAttributes(in->left, a, b, fn);
   NodePtr r = mapAttributes(in->right, a - ll, b - ll, fn);
   if (l == in->left && r == in->right) return n;
-  return makeInner(std::move(l), std::move(r));
+  return remadeInner(*in, std::move(l), std::move(r));
+}
+
+// The same for a string's own tree: the nodes that no other string or
+// snapshot holds (the root and each child down from an unshared node) are
+// changed in place; below the first shared node the path is copied as above.
+// Nodes are shared only through their owners, so a node held once under an
+// unshared parent is reachable from this string alone.
+template <class Fn>
+void mapAttributesInPlace(NodePtr& n, NSInteger a, NSInteger b, Fn& fn) {
+  if (!n || b <= 0 || a >= n->length) return;
+  if (n.use_count() != 1) {
+    n = mapAttributes(n, a, b, fn);
+    return;
+  }
+  // The nodes were made mutable (make_shared of Leaf or Inner) and are only
+  // seen as const by the strings that share them; this one shares nothing.
+  if (isLeaf(n.get())) {
+    remapRuns(const_cast<Leaf*>(asLeaf(n.get()))->runs, a, b, fn);
+    return;
+  }
+  Inner* in = const_cast<Inner*>(asInner(n.get()));
+  const NSInteger ll = in->left->length;
+  mapAttributesInPlace(in->left, a, b, fn);
+  mapAttributesInPlace(in->right, a - ll, b - ll, fn);
+}
+
+// The runs of a leaf starting at `base` with the attributes of every part
+// inside `ranges` (sorted, disjoint, not empty) mapped through `fn`; false
+// when nothing changes.
+template <class Fn>
+bool remapRunsInRanges(const std::vector<Run>& runs, NSInteger base, std::span<const NSRange> ranges, Fn& fn,
+                       std::vector<Run>& out) {
+  Content c;
+  bool changed = false;
+  NSInteger pos = base;
+  std::size_t k = 0;
+  for (const Run& r : runs) {
+    const NSInteger end = pos + r.length;
+    NSInteger at = pos;
+    pos = end;
+    while (at < end) {
+      while (k < ranges.size() && NSMaxRange(ranges[k]) <= at) ++k;
+      if (k == ranges.size() || ranges[k].location >= end) {
+        c.appendRun(end - at, r.attrs);
+        break;
+      }
+      if (ranges[k].location > at) {
+        c.appendRun(ranges[k].location - at, r.attrs);
+        at = ranges[k].location;
+      }
+      const NSInteger covered = std::min(end, NSMaxRange(ranges[k]));
+      AttrPtr mapped = fn(r.attrs);
+      if (mapped != r.attrs) changed = true;
+      c.appendRun(covered - at, mapped);
+      at = covered;
+    }
+  }
+  if (changed) out = std::move(c.runs);
+  return changed;
+}
+
+// The ranges that meet the left child of a node whose left child ends at
+// `mid`, and those that meet the right one (a range across the middle meets
+// both).
+std::pair<std::span<const NSRange>, std::span<const NSRange>> splitRanges(std::span<const NSRange> ranges,
+                                                                          NSInteger mid) {
+  const auto leftEnd =
+      std::partition_point(ranges.begin(), ranges.end(), [mid](const NSRange& r) { return r.location < mid; });
+  const auto rightBegin =
+      std::partition_point(ranges.begin(), ranges.end(), [mid](const NSRange& r) { return NSMaxRange(r) <= mid; });
+  return {std::span<const NSRange>(ranges.begin(), leftEnd), std::span<const NSRange>(rightBegin, ranges.end())};
 }
 
 // The same over many ranges at once: `ranges` are sorted, disjoint, not empty,
@@ -453,50 +564,36 @@ template <class Fn>
 NodePtr mapAttributesInRanges(const NodePtr& n, NSInteger base, std::span<const NSRange> ranges, Fn& fn) {
   if (isLeaf(n.get())) {
     const Leaf& leaf = *asLeaf(n.get());
-    Content c;
-    bool changed = false;
-    NSInteger pos = base;
-    std::size_t k = 0;
-    for (const Run& r : leaf.runs) {
-      const NSInteger end = pos + r.length;
-      NSInteger at = pos;
-      pos = end;
-      while (at < end) {
-        while (k < ranges.size() && NSMaxRange(ranges[k]) <= at) ++k;
-        if (k == ranges.size() || ranges[k].location >= end) {
-          c.appendRun(end - at, r.attrs);
-          break;
-        }
-        if (ranges[k].location > at) {
-          c.appendRun(ranges[k].location - at, r.attrs);
-          at = ranges[k].location;
-        }
-        const NSInteger covered = std::min(end, NSMaxRange(ranges[k]));
-        AttrPtr mapped = fn(r.attrs);
-        if (mapped != r.attrs) changed = true;
-        c.appendRun(covered - at, mapped);
-        at = covered;
-      }
-    }
-    if (!changed) return n;
-    return makeLeaf(leaf.text, std::move(c.runs), &leaf.stats);
+    std::vector<Run> runs;
+    if (!remapRunsInRanges(leaf.runs, base, ranges, fn, runs)) return n;
+    return makeLeaf(leaf.text, std::move(runs), &leaf.stats);
   }
   const Inner* in = asInner(n.get());
-  const NSInteger mid = base + in->left->length;
-  // Ranges that start before the middle meet the left child; those that end
-  // after it meet the right one (a range across the middle meets both).
-  const auto leftEnd =
-      std::partition_point(ranges.begin(), ranges.end(), [mid](const NSRange& r) { return r.location < mid; });
-  const auto rightBegin =
-      std::partition_point(ranges.begin(), ranges.end(), [mid](const NSRange& r) { return NSMaxRange(r) <= mid; });
-  NodePtr l = leftEnd == ranges.begin()
-                  ? in->left
-                  : mapAttributesInRanges(in->left, base, std::span<const NSRange>(ranges.begin(), leftEnd), fn);
-  NodePtr r = rightBegin == ranges.end()
-                  ? in->right
-                  : mapAttributesInRanges(in->right, mid, std::span<const NSRange>(rightBegin, ranges.end()), fn);
+  const auto [left, right] = splitRanges(ranges, base + in->left->length);
+  NodePtr l = left.empty() ? in->left : mapAttributesInRanges(in->left, base, left, fn);
+  NodePtr r = right.empty() ? in->right : mapAttributesInRanges(in->right, base + in->left->length, right, fn);
   if (l == in->left && r == in->right) return n;
-  return makeInner(std::move(l), std::move(r));
+  return remadeInner(*in, std::move(l), std::move(r));
+}
+
+// The same in place, on the part of the tree this string alone holds (as
+// mapAttributesInPlace).
+template <class Fn>
+void mapAttributesInRangesInPlace(NodePtr& n, NSInteger base, std::span<const NSRange> ranges, Fn& fn) {
+  if (n.use_count() != 1) {
+    n = mapAttributesInRanges(n, base, ranges, fn);
+    return;
+  }
+  if (isLeaf(n.get())) {
+    Leaf* leaf = const_cast<Leaf*>(asLeaf(n.get()));
+    remapRunsInRanges(leaf->runs, base, ranges, fn, leaf->runs);
+    return;
+  }
+  Inner* in = const_cast<Inner*>(asInner(n.get()));
+  const NSInteger mid = base + in->left->length;
+  const auto [left, right] = splitRanges(ranges, mid);
+  if (!left.empty()) mapAttributesInRangesInPlace(in->left, base, left, fn);
+  if (!right.empty()) mapAttributesInRangesInPlace(in->right, mid, right, fn);
 }
 
 // Applies a change to attribute sets, once per distinct set, keeps the
@@ -732,6 +829,63 @@ bool valueFitsKey(NSAttributedStringKey key, const NSAttributeValue& value) {
 
 }  // namespace
 
+namespace pw::attributed {
+
+struct Gathered {
+  int depth = 0;
+  // The key and value of the gathered ranges (clamped, not empty, in the
+  // order they came).
+  NSAttributedStringKey key = NSAttributedStringKey::font;
+  std::optional<NSAttributeValue> value;
+  std::vector<NSRange> ranges;
+};
+
+}  // namespace pw::attributed
+
+namespace {
+
+// Sorts ranges that come as a few ascending series (one per search, say) in
+// O(n log series): each series found as it stands, then merged in pairs.
+void sortRanges(std::vector<NSRange>& ranges) {
+  auto before = [](const NSRange& a, const NSRange& b) { return a.location < b.location; };
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t i = 1; i < ranges.size(); ++i)
+    if (before(ranges[i], ranges[i - 1])) bounds.push_back(i);
+  bounds.push_back(ranges.size());
+  while (bounds.size() > 2) {
+    std::vector<std::size_t> merged{0};
+    for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
+      std::inplace_merge(ranges.begin() + std::ptrdiff_t(bounds[i]), ranges.begin() + std::ptrdiff_t(bounds[i + 1]),
+                         ranges.begin() + std::ptrdiff_t(bounds[i + 2]), before);
+      merged.push_back(bounds[i + 2]);
+    }
+    if (merged.back() != ranges.size()) merged.push_back(ranges.size());
+    bounds.swap(merged);
+  }
+}
+
+// Adds the key with the value over each of the ranges (clamped, not empty),
+// in one pass. With one value for every range, applying them in turn gives
+// the value over their union: they are sorted and merged first.
+void addInRanges(NodePtr& root, NSAttributedStringKey key, const NSAttributeValue& value, std::vector<NSRange> ranges) {
+  if (ranges.empty()) return;
+  sortRanges(ranges);
+  std::size_t out = 0;
+  for (std::size_t i = 1; i < ranges.size(); ++i) {
+    NSRange& last = ranges[out];
+    if (ranges[i].location <= NSMaxRange(last)) {
+      last.length = std::max(NSMaxRange(last), NSMaxRange(ranges[i])) - last.location;
+    } else {
+      ranges[++out] = ranges[i];
+    }
+  }
+  ranges.resize(out + 1);
+  Mapper fn([&](NSAttributes& a) { a.set(key, value); });
+  mapAttributesInRangesInPlace(root, 0, ranges, fn);
+}
+
+}  // namespace
+
 // ---- NSAttributedString -----------------------------------------------------
 
 NSAttributedString::NSAttributedString() = default;
@@ -744,6 +898,34 @@ NSAttributedString::NSAttributedString(const NSString& string, const NSAttribute
 }
 
 NSAttributedString::NSAttributedString(std::shared_ptr<const pw::attributed::Node> root) : root_(std::move(root)) {}
+
+// A copy or a moved-to string holds the contents with what was gathered
+// applied; the source stays in its editing bracket.
+NSAttributedString::NSAttributedString(const NSAttributedString& other) : root_(other.tree()) {}
+
+NSAttributedString::NSAttributedString(NSAttributedString&& other) noexcept
+    : root_((other.tree(), std::move(other.root_))) {}
+
+// Assigning replaces the whole contents: what was gathered for the old ones
+// no longer matters.
+NSAttributedString& NSAttributedString::operator=(const NSAttributedString& other) {
+  root_ = other.tree();
+  if (gathered_) gathered_->ranges.clear();
+  return *this;
+}
+
+NSAttributedString& NSAttributedString::operator=(NSAttributedString&& other) noexcept {
+  if (this != &other) {
+    root_ = (other.tree(), std::move(other.root_));
+    if (gathered_) gathered_->ranges.clear();
+  }
+  return *this;
+}
+
+NSAttributedString::~NSAttributedString() = default;
+
+// Length and statistics read the root as it is: gathered additions change
+// attributes only.
 
 NSInteger NSAttributedString::length() const { return lengthOf(root_); }
 
@@ -760,10 +942,10 @@ NSAttributes NSAttributedString::attributesAtIndex(NSInteger index, NSRange* eff
     if (effectiveRange) *effectiveRange = {index, 0};
     return {};
   }
-  RunAt run = runAt(root_.get(), index);
+  const Node* root = tree().get();
+  RunAt run = runAt(root, index);
   if (effectiveRange) {
-    *effectiveRange =
-        extent(root_.get(), run.start, run.length, [&](const AttrPtr& a) { return attrsEqual(a, run.attrs); });
+    *effectiveRange = extent(root, run.start, run.length, [&](const AttrPtr& a) { return attrsEqual(a, run.attrs); });
   }
   return *run.attrs;
 }
@@ -774,10 +956,11 @@ std::optional<NSAttributeValue> NSAttributedString::attribute(NSAttributedString
     if (effectiveRange) *effectiveRange = {index, 0};
     return std::nullopt;
   }
-  RunAt run = runAt(root_.get(), index);
+  const Node* root = tree().get();
+  RunAt run = runAt(root, index);
   if (effectiveRange) {
     *effectiveRange =
-        extent(root_.get(), run.start, run.length, [&](const AttrPtr& a) { return keyEqual(*a, *run.attrs, key); });
+        extent(root, run.start, run.length, [&](const AttrPtr& a) { return keyEqual(*a, *run.attrs, key); });
   }
   return run.attrs->get(key);
 }
@@ -785,14 +968,17 @@ std::optional<NSAttributeValue> NSAttributedString::attribute(NSAttributedString
 NSAttributedString NSAttributedString::attributedSubstringFromRange(NSRange range) const {
   NSRange r = clampRange(range, length());
   if (r.location == 0 && r.length == length()) return *this;
-  NodePtr rest = split(root_, r.location).second;
+  NodePtr rest = split(tree(), r.location).second;
   return NSAttributedString(split(rest, r.length).first);
 }
 
 void NSAttributedString::enumerateAttributesInRange(NSRange range, const AttributesBlock& block) const {
   bool stop = false;
   auto same = [](const NSAttributes& a, const NSAttributes& b) { return &a == &b || a == b; };
-  forEachGroup(root_.get(), clampRange(range, length()), same, [&](const NSAttributes& a, NSRange r) {
+  // The block may edit this string: the tree being visited stays alive and
+  // unchanged (held twice, an edit copies instead of changing it in place).
+  const NodePtr visited = tree();
+  forEachGroup(visited.get(), clampRange(range, length()), same, [&](const NSAttributes& a, NSRange r) {
     block(a, r, &stop);
     return !stop;
   });
@@ -802,14 +988,15 @@ void NSAttributedString::enumerateAttribute(NSAttributedStringKey key, NSRange r
                                             const AttributeBlock& block) const {
   bool stop = false;
   auto same = [key](const NSAttributes& a, const NSAttributes& b) { return keyEqual(a, b, key); };
-  forEachGroup(root_.get(), clampRange(range, length()), same, [&](const NSAttributes& a, NSRange r) {
+  const NodePtr visited = tree();  // as above
+  forEachGroup(visited.get(), clampRange(range, length()), same, [&](const NSAttributes& a, NSRange r) {
     block(a.get(key), r, &stop);
     return !stop;
   });
 }
 
 bool NSAttributedString::isEqualToAttributedString(const NSAttributedString& other) const {
-  return treesEqual(root_, other.root_);
+  return treesEqual(tree(), other.tree());
 }
 
 NSMutableAttributedString NSAttributedString::mutableCopy() const { return NSMutableAttributedString(*this); }
@@ -819,7 +1006,7 @@ NSMutableAttributedString NSAttributedString::mutableCopy() const { return NSMut
 void NSMutableAttributedString::replaceCharactersInRange(NSRange range, const NSString& string) {
   NSRange r = clampRange(range, length());
   AttrPtr attrs = emptyAttrs();
-  if (root_) {
+  if (tree()) {
     NSInteger from = r.length > 0 ? r.location : (r.location > 0 ? r.location - 1 : 0);
     attrs = runAt(root_.get(), from).attrs;
   }
@@ -828,7 +1015,8 @@ void NSMutableAttributedString::replaceCharactersInRange(NSRange range, const NS
 
 void NSMutableAttributedString::replaceCharactersInRange(NSRange range, const NSAttributedString& string) {
   NSRange r = clampRange(range, length());
-  root_ = replaceRange(root_, r.location, NSMaxRange(r), string.root_);
+  const NodePtr piece = string.tree();  // first: `string` may be this string
+  root_ = replaceRange(tree(), r.location, NSMaxRange(r), piece);
 }
 
 void NSMutableAttributedString::insertAttributedString(const NSAttributedString& string, NSInteger location) {
@@ -843,64 +1031,84 @@ void NSMutableAttributedString::deleteCharactersInRange(NSRange range) {
   replaceCharactersInRange(range, NSAttributedString());
 }
 
-void NSMutableAttributedString::setAttributedString(const NSAttributedString& string) { root_ = string.root_; }
+void NSMutableAttributedString::setAttributedString(const NSAttributedString& string) {
+  NSAttributedString::operator=(string);
+}
 
 void NSMutableAttributedString::setAttributes(const NSAttributes& attributes, NSRange range) {
   NSRange r = clampRange(range, length());
   if (r.length == 0) return;
   AttrPtr shared = attributes.empty() ? emptyAttrs() : std::make_shared<const NSAttributes>(attributes);
   auto fn = [&](const AttrPtr& in) { return attrsEqual(in, shared) ? in : shared; };
-  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+  tree();
+  mapAttributesInPlace(root_, r.location, NSMaxRange(r), fn);
 }
 
 void NSMutableAttributedString::addAttribute(NSAttributedStringKey key, const NSAttributeValue& value, NSRange range) {
   if (!valueFitsKey(key, value)) return;
   NSRange r = clampRange(range, length());
   if (r.length == 0) return;
+  if (gathered_) {
+    pw::attributed::Gathered& g = *gathered_;
+    if (!g.ranges.empty() && (g.key != key || !(*g.value == value))) applyGathered();
+    if (g.ranges.empty()) {
+      g.key = key;
+      g.value = value;
+    }
+    g.ranges.push_back(r);
+    return;
+  }
   Mapper fn([&](NSAttributes& a) { a.set(key, value); });
-  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+  mapAttributesInPlace(root_, r.location, NSMaxRange(r), fn);
 }
 
 void NSMutableAttributedString::addAttributes(const NSAttributes& attributes, NSRange range) {
   NSRange r = clampRange(range, length());
   if (r.length == 0 || attributes.empty()) return;
   Mapper fn([&](NSAttributes& a) { a.addAll(attributes); });
-  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+  tree();
+  mapAttributesInPlace(root_, r.location, NSMaxRange(r), fn);
 }
 
 void NSMutableAttributedString::removeAttribute(NSAttributedStringKey key, NSRange range) {
   NSRange r = clampRange(range, length());
   if (r.length == 0) return;
   Mapper fn([&](NSAttributes& a) { a.remove(key); });
-  root_ = mapAttributes(root_, r.location, NSMaxRange(r), fn);
+  tree();
+  mapAttributesInPlace(root_, r.location, NSMaxRange(r), fn);
 }
 
 void NSMutableAttributedString::addAttributeInRanges(NSAttributedStringKey key, const NSAttributeValue& value,
                                                      std::span<const NSRange> ranges) {
   if (!valueFitsKey(key, value)) return;
-  // With one value for every range, applying them in turn gives the value
-  // over their union: the ranges are clamped, sorted and merged first.
   const NSInteger len = length();
-  std::vector<NSRange> merged;
-  merged.reserve(ranges.size());
+  std::vector<NSRange> clamped;
+  clamped.reserve(ranges.size());
   for (NSRange r : ranges) {
     NSRange c = clampRange(r, len);
-    if (c.length > 0) merged.push_back(c);
+    if (c.length > 0) clamped.push_back(c);
   }
-  if (merged.empty()) return;
-  std::sort(merged.begin(), merged.end(), [](const NSRange& a, const NSRange& b) { return a.location < b.location; });
-  std::size_t out = 0;
-  for (std::size_t i = 1; i < merged.size(); ++i) {
-    NSRange& last = merged[out];
-    if (merged[i].location <= NSMaxRange(last)) {
-      last.length = std::max(NSMaxRange(last), NSMaxRange(merged[i])) - last.location;
-    } else {
-      merged[++out] = merged[i];
-    }
-  }
-  merged.resize(out + 1);
-  Mapper fn([&](NSAttributes& a) { a.set(key, value); });
-  root_ = mapAttributesInRanges(root_, 0, merged, fn);
+  tree();
+  addInRanges(root_, key, value, std::move(clamped));
+}
+
+void NSMutableAttributedString::beginEditing() {
+  if (!gathered_) gathered_ = std::make_unique<pw::attributed::Gathered>();
+  ++gathered_->depth;
+}
+
+void NSMutableAttributedString::endEditing() {
+  if (!gathered_ || --gathered_->depth > 0) return;
+  applyGathered();
+  gathered_.reset();
+}
+
+void NSAttributedString::applyGathered() const {
+  pw::attributed::Gathered& g = *gathered_;
+  if (g.ranges.empty()) return;
+  std::vector<NSRange> ranges;
+  ranges.swap(g.ranges);
+  addInRanges(root_, g.key, *g.value, std::move(ranges));
 }
 
 // ---- statistics ---------------------------------------------------------------
@@ -918,7 +1126,7 @@ bool NSAttributedString::hasNonWhitespace() const { return root_ && pw::text::ha
 namespace pw::attributed {
 
 struct Access {
-  static const NodePtr& root(const NSAttributedString& s) { return s.root_; }
+  static const NodePtr& root(const NSAttributedString& s) { return s.tree(); }
   static NSAttributedString make(NodePtr root) { return NSAttributedString(std::move(root)); }
 };
 
@@ -1027,12 +1235,14 @@ bool isASCII(const NSAttributedString& text) {
 }
 
 void forEachTextChunk(const NSAttributedString& text, const std::function<void(std::u16string_view)>& visit) {
-  forEachLeaf(Access::root(text).get(), [&](const Leaf& leaf) { visit(*leaf.text); });
+  const NodePtr visited = Access::root(text);  // the visitor may edit the text
+  forEachLeaf(visited.get(), [&](const Leaf& leaf) { visit(*leaf.text); });
 }
 
 void forEachStoredRun(const NSAttributedString& text,
                       const std::function<void(const NSAttributes& attributes, NSInteger length)>& visit) {
-  forEachLeaf(Access::root(text).get(), [&](const Leaf& leaf) {
+  const NodePtr visited = Access::root(text);  // as above
+  forEachLeaf(visited.get(), [&](const Leaf& leaf) {
     for (const Run& r : leaf.runs) visit(*r.attrs, r.length);
   });
 }

@@ -8,7 +8,8 @@
 //
 // Storage is persistent: a balanced tree of chunks of text with their
 // attribute runs. An edit copies only the chunks it touches and the path to
-// them, so a history of snapshots grows with what changed. Comparing two
+// them, so a history of snapshots grows with what changed; the part of the
+// tree no snapshot shares is changed in place. Comparing two
 // strings skips the subtrees they share; a string compared with itself (or a
 // snapshot with its source before any edit) is equal in O(1).
 //
@@ -94,8 +95,9 @@ struct NSAttributes {
 };
 
 namespace pw::attributed {
-struct Node;    // a node of the persistent tree (internal)
-struct Access;  // the platform's own helpers below reach the tree through it
+struct Node;      // a node of the persistent tree (internal)
+struct Access;    // the platform's own helpers below reach the tree through it
+struct Gathered;  // additions gathered between beginEditing and endEditing
 }
 
 class NSMutableAttributedString;
@@ -105,6 +107,11 @@ class NSAttributedString {
   NSAttributedString();
   explicit NSAttributedString(const NSString& string);
   NSAttributedString(const NSString& string, const NSAttributes& attributes);
+  NSAttributedString(const NSAttributedString& other);
+  NSAttributedString(NSAttributedString&& other) noexcept;
+  NSAttributedString& operator=(const NSAttributedString& other);
+  NSAttributedString& operator=(NSAttributedString&& other) noexcept;
+  ~NSAttributedString();
 
   NSInteger length() const;
   // The plain text (O(length)).
@@ -154,13 +161,26 @@ class NSAttributedString {
   NSMutableAttributedString mutableCopy() const;
 
   // True when both share all of their storage (a copy with no edit since).
-  bool sharesStorageWith(const NSAttributedString& other) const { return root_ == other.root_; }
+  bool sharesStorageWith(const NSAttributedString& other) const { return tree() == other.tree(); }
 
  protected:
   friend class NSMutableAttributedString;
   friend struct pw::attributed::Access;
   explicit NSAttributedString(std::shared_ptr<const pw::attributed::Node> root);
-  std::shared_ptr<const pw::attributed::Node> root_;  // null when empty
+
+  // The tree with any gathered additions applied: everything that reads
+  // attributes, and every edit, goes through it. Applying them changes
+  // this string's storage only, never what it holds, so it is done from
+  // const readers too.
+  const std::shared_ptr<const pw::attributed::Node>& tree() const {
+    if (gathered_) applyGathered();
+    return root_;
+  }
+  void applyGathered() const;
+
+  mutable std::shared_ptr<const pw::attributed::Node> root_;  // null when empty
+  // Only between beginEditing and endEditing of a mutable string.
+  mutable std::unique_ptr<pw::attributed::Gathered> gathered_;
 };
 
 class NSMutableAttributedString : public NSAttributedString {
@@ -186,6 +206,16 @@ class NSMutableAttributedString : public NSAttributedString {
   void setAttributes(const NSAttributes& attributes, NSRange range);
   // Add (or overwrite) the given keys over the range; others stay. A value
   // whose type does not fit the key changes nothing.
+  //
+  // Between beginEditing and endEditing, additions of one key with one
+  // value are gathered and applied together, in one pass over the tree,
+  // when something else is done with the string (a read of its attributes,
+  // another edit, a copy) or at endEditing: a series of them over ranges
+  // all through the text costs one pass instead of one per range. What the
+  // string holds is the same as with each applied at once. Brackets may
+  // nest; the outermost endEditing applies what is gathered.
+  void beginEditing();
+  void endEditing();
   void addAttribute(NSAttributedStringKey key, const NSAttributeValue& value, NSRange range);
   void addAttributes(const NSAttributes& attributes, NSRange range);
   void removeAttribute(NSAttributedStringKey key, NSRange range);

@@ -334,6 +334,91 @@ TEST(AttributedString, ManyRangesInOnePassMatchOneByOne) {
   }
 }
 
+// Inside an editing bracket, additions are gathered and applied later; every
+// read, copy and edit in between must see them as if each had been applied at
+// once, and so must the string after the bracket.
+TEST(AttributedString, GatheredAdditionsReadAsIfEachWasAppliedAtOnce) {
+  std::mt19937 rng(2718);
+  auto pick = [&](NSInteger n) { return NSInteger(rng() % std::uint32_t(n + 1)); };
+  const std::pair<NSAttributedStringKey, NSAttributeValue> additions[] = {
+      {NSForegroundColorAttributeName, UIColor::systemPinkColor()},
+      {NSForegroundColorAttributeName, UIColor::purpleColor()},
+      {NSBackgroundColorAttributeName, UIColor::yellowColor()},
+      {NSUnderlineStyleAttributeName, NSInteger{NSUnderlineStyleSingle}},
+  };
+  for (int round = 0; round < 40; ++round) {
+    NSMutableAttributedString gathered(NSString(std::size_t(1 + pick(6000)), u'g'), colored(UIColor::blackColor()));
+    NSMutableAttributedString direct(gathered.copy());  // the same steps, no bracket
+    std::vector<std::pair<NSAttributedString, NSAttributedString>> snapshots;
+    gathered.beginEditing();
+    for (int step = 0; step < 300; ++step) {
+      const NSInteger len = gathered.length();
+      const NSRange r{pick(len + 4) - 2, pick(step % 50 == 0 ? 3000 : 15)};
+      switch (rng() % 16) {
+        case 0: {  // a read in the middle of a series
+          const NSInteger at = pick(len);
+          NSRange inGathered, inDirect;
+          ASSERT_TRUE(gathered.attributesAtIndex(at, &inGathered) == direct.attributesAtIndex(at, &inDirect))
+              << "round " << round << " step " << step;
+          ASSERT_EQ(inGathered, inDirect);
+          break;
+        }
+        case 1: snapshots.emplace_back(gathered.copy(), direct.copy()); break;
+        case 2:
+          gathered.replaceCharactersInRange(r, u"typed");
+          direct.replaceCharactersInRange(r, u"typed");
+          break;
+        case 3:
+          gathered.removeAttribute(NSForegroundColorAttributeName, r);
+          direct.removeAttribute(NSForegroundColorAttributeName, r);
+          break;
+        case 4:  // a bracket inside the bracket
+          gathered.beginEditing();
+          gathered.addAttribute(additions[0].first, additions[0].second, r);
+          gathered.endEditing();
+          direct.addAttribute(additions[0].first, additions[0].second, r);
+          break;
+        default: {  // mostly runs of additions with one value, as a search makes
+          const auto& [key, value] = additions[(step / 40 + (rng() % 8 == 0)) % 4];
+          gathered.addAttribute(key, value, r);
+          direct.addAttribute(key, value, r);
+          break;
+        }
+      }
+    }
+    NSAttributedString inside = gathered.copy();
+    gathered.endEditing();
+    ASSERT_TRUE(gathered == direct) << "round " << round;
+    ASSERT_TRUE(inside == direct) << "round " << round;
+    ASSERT_EQ(pw::attributedTextInvariantViolation(gathered), "") << "round " << round;
+    for (const auto& [fromGathered, fromDirect] : snapshots) ASSERT_TRUE(fromGathered == fromDirect);
+    // Out of the bracket, an addition applies at once.
+    const NSAttributedString before = gathered.copy();
+    gathered.addAttribute(NSUnderlineStyleAttributeName, NSInteger{2}, {0, 1});
+    EXPECT_FALSE(gathered.sharesStorageWith(before));
+  }
+}
+
+// Edits change in place what no snapshot holds; a block that edits the string
+// it is enumerating still sees the text as it was when the enumeration began.
+TEST(AttributedString, EditsDuringEnumerationLeaveTheVisitedTextAlone) {
+  // No snapshot is held: the string alone holds its tree.
+  NSMutableAttributedString s(NSString(20000, u'e'), colored(UIColor::blackColor()));
+  for (NSInteger at = 0; at < 20000; at += 100) s.addAttribute(NSUnderlineStyleAttributeName, NSInteger{1}, {at, 10});
+  NSInteger covered = 0;
+  s.enumerateAttributesInRange({0, s.length()}, [&](const NSAttributes& a, NSRange r, bool*) {
+    EXPECT_EQ(a.underlineStyle.has_value(), r.location % 100 == 0) << r.location;
+    EXPECT_EQ(a.foregroundColor, UIColor::blackColor()) << r.location;
+    covered += r.length;
+    s.addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), {0, 20000});
+    s.replaceCharactersInRange({r.location, 1}, u"E");
+  });
+  EXPECT_EQ(covered, 20000);
+  EXPECT_EQ(s.string().substr(0, 3), u"Eee");
+  EXPECT_EQ(s.attributesAtIndex(5).foregroundColor, UIColor::redColor());
+  EXPECT_EQ(pw::attributedTextInvariantViolation(s), "");
+}
+
 // The bottom-up build gives the text that appending each run gives.
 TEST(AttributedString, BuilderMatchesAppendingEachRun) {
   std::mt19937 rng(99);
