@@ -1,5 +1,7 @@
 #include "app/KeywordTables.h"
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/Foundation/WholeWords.h"
@@ -486,12 +488,15 @@ KeywordTable keywordTable(SyntaxLanguage language) {
 
 KeywordTable swiftTypeNameTable() { return kSwiftTypeNames; }
 
-NSString rewriteKeywords(const NSString& text, KeywordTable table) {
-  NSString current = text;
-  NSString next;
-  for (const KeywordPair& pair : table) {
-    if (pair.source.empty() || pair.source == pair.target) continue;
-    std::size_t found = current.find(pair.source);
+namespace {
+
+// Rewrites one piece of text with the pairs, appending the result to `out`;
+// `current` and `next` are spare buffers (kept from piece to piece).
+void rewritePiece(std::u16string_view piece, std::span<const KeywordPair* const> pairs, NSString& out,
+                  NSString& current, NSString& next) {
+  current.assign(piece);
+  for (const KeywordPair* pair : pairs) {
+    std::size_t found = current.find(pair->source);
     if (found == NSString::npos) continue;
     // Build the rewritten text into the spare buffer, then swap: each pair
     // costs one pass over the text, whatever the number of occurrences.
@@ -499,14 +504,51 @@ NSString rewriteKeywords(const NSString& text, KeywordTable table) {
     std::size_t start = 0;
     do {
       next.append(current, start, found - start);
-      next.append(pair.target);
-      start = found + pair.source.size();
-      found = current.find(pair.source, start);
+      next.append(pair->target);
+      start = found + pair->source.size();
+      found = current.find(pair->source, start);
     } while (found != NSString::npos);
     next.append(current, start, NSString::npos);
     current.swap(next);
   }
-  return current;
+  out.append(current);
+}
+
+// Lines are rewritten this many units at a time (about 64 KB: the piece and
+// its spare buffer stay in the processor's cache through all the pairs).
+constexpr std::size_t kRewritePiece = 32 * 1024;
+
+}  // namespace
+
+NSString rewriteKeywords(const NSString& text, KeywordTable table) {
+  std::vector<const KeywordPair*> pairs;
+  bool sourceHasLineBreak = false;
+  for (const KeywordPair& pair : table) {
+    if (pair.source.empty() || pair.source == pair.target) continue;
+    pairs.push_back(&pair);
+    sourceHasLineBreak = sourceHasLineBreak || pair.source.find(u'\n') != std::u16string_view::npos;
+  }
+  NSString out, current, next;
+  out.reserve(text.size());
+  // When no source holds a line break, no occurrence reaches across one at
+  // any step (a line break is never replaced), so rewriting whole lines, a
+  // few at a time, by every pair gives what rewriting the whole text pair
+  // after pair gives.
+  const std::u16string_view all(text);
+  if (sourceHasLineBreak) {
+    rewritePiece(all, pairs, out, current, next);
+    return out;
+  }
+  for (std::size_t start = 0; start < all.size();) {
+    std::size_t end = all.size();
+    if (all.size() - start > kRewritePiece) {
+      const std::size_t lineEnd = all.find(u'\n', start + kRewritePiece);
+      if (lineEnd != std::u16string_view::npos) end = lineEnd + 1;
+    }
+    rewritePiece(all.substr(start, end - start), pairs, out, current, next);
+    start = end;
+  }
+  return out;
 }
 
 namespace {

@@ -26,16 +26,24 @@ const icu::UnicodeSet& wordCharacters() {
 
 bool passedOver(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR; }
 
+bool isASCIIWord(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
 class Boundaries {
  public:
   explicit Boundaries(std::u16string_view text) : text_(text) {}
 
   // Whether "\b" holds at a position of the text (a code point boundary).
+  // ASCII needs no lookup: none of it is passed over, and its word
+  // characters are the letters, the digits and the low line.
   bool at(std::size_t pos) const {
     const auto* s = reinterpret_cast<const UChar*>(text_.data());
     const auto length = static_cast<int32_t>(text_.size());
     bool nextIsWord = false;
-    if (pos < text_.size()) {
+    if (pos < text_.size() && text_[pos] < 0x80) {
+      nextIsWord = isASCIIWord(text_[pos]);
+    } else if (pos < text_.size()) {
       UChar32 c;
       int32_t i = static_cast<int32_t>(pos);
       U16_NEXT(s, i, length, c);
@@ -43,6 +51,7 @@ class Boundaries {
       nextIsWord = wordCharacters().contains(c);
     }
     bool previousIsWord = false;
+    if (pos > 0 && text_[pos - 1] < 0x80) return nextIsWord != isASCIIWord(text_[pos - 1]);
     int32_t i = static_cast<int32_t>(pos);
     while (i > 0) {
       UChar32 c;
@@ -81,28 +90,28 @@ std::vector<std::vector<NSRange>> wholeWordMatches(std::u16string_view text,
     entryOf[i] = it->second;
   }
   auto firstUnits = std::make_unique<std::bitset<65536>>();
-  std::unordered_map<char16_t, std::vector<std::size_t>> startingWith;
+  std::vector<std::size_t> startingWithASCII[0x80];
+  std::unordered_map<char16_t, std::vector<std::size_t>> startingWithOther;
   for (std::size_t e = 0; e < distinct.size(); ++e) {
-    firstUnits->set(distinct[e].front());
-    startingWith[distinct[e].front()].push_back(e);
+    const char16_t first = distinct[e].front();
+    firstUnits->set(first);
+    (first < 0x80 ? startingWithASCII[first] : startingWithOther[first]).push_back(e);
   }
 
   const Boundaries boundary(text);
   std::vector<std::vector<NSRange>> found(distinct.size());
   std::vector<std::size_t> nextFree(distinct.size(), 0);  // where a target's next match may start
   for (std::size_t pos = 0; pos < text.size(); ++pos) {
-    if (!firstUnits->test(text[pos])) continue;
-    bool checked = false, boundaryHere = false;
-    for (std::size_t e : startingWith[text[pos]]) {
+    const char16_t unit = text[pos];
+    // Every match starts at a boundary: most places (inside words) are
+    // passed by that test before any target is compared.
+    if (!firstUnits->test(unit) || boundary.insidePair(pos) || !boundary.at(pos)) continue;
+    for (std::size_t e : unit < 0x80 ? startingWithASCII[unit] : startingWithOther[unit]) {
       const std::u16string_view target = distinct[e];
       if (pos < nextFree[e] || text.size() - pos < target.size() || text.compare(pos, target.size(), target) != 0)
         continue;
-      if (!checked) {
-        boundaryHere = !boundary.insidePair(pos) && boundary.at(pos);
-        checked = true;
-      }
       const std::size_t end = pos + target.size();
-      if (!boundaryHere || boundary.insidePair(end) || !boundary.at(end)) continue;
+      if (boundary.insidePair(end) || !boundary.at(end)) continue;
       found[e].push_back(NSRange{static_cast<NSInteger>(pos), static_cast<NSInteger>(target.size())});
       nextFree[e] = end;
     }
