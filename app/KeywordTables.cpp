@@ -551,6 +551,11 @@ NSString rewriteKeywords(const NSString& text, KeywordTable table) {
   return out;
 }
 
+void addKeywordColour(const NSTextCheckingResult* match, NSMutableAttributedString& text, const UIColor& colour) {
+  if (match == nullptr) return;
+  text.addAttribute(NSForegroundColorAttributeName, colour, match->range());
+}
+
 namespace {
 
 // Whether the pattern built from this target is plain text between the two
@@ -559,16 +564,9 @@ bool isLiteralPattern(std::u16string_view target) {
   return target.find_first_of(u"\\^$.|?*+()[]{}") == std::u16string_view::npos;
 }
 
-}  // namespace
-
-void addKeywordColour(const NSTextCheckingResult* match, NSMutableAttributedString& text, const UIColor& colour) {
-  if (match == nullptr) return;
-  text.addAttribute(NSForegroundColorAttributeName, colour, match->range());
-}
-
-void colourKeywords(NSMutableAttributedString& text, KeywordTable table, const UIColor& colour,
-                    const KeywordMatchHandler& handler) {
-  const NSString plain = text.string();
+// The colouring of `text`, whose characters are `plain`.
+void colourKeywordsIn(NSMutableAttributedString& text, const NSString& plain, KeywordTable table, const UIColor& colour,
+                      const KeywordMatchHandler& handler) {
   const NSRange whole{0, static_cast<NSInteger>(plain.size())};
   // The plain targets are all found in one scan of the text; the others are
   // searched as patterns, one by one. Either way the handler sees the
@@ -600,13 +598,22 @@ void colourKeywords(NSMutableAttributedString& text, KeywordTable table, const U
   text.endEditing();
 }
 
+}  // namespace
+
+void colourKeywords(NSMutableAttributedString& text, KeywordTable table, const UIColor& colour,
+                    const KeywordMatchHandler& handler) {
+  colourKeywordsIn(text, text.string(), table, colour, handler);
+}
+
 NSAttributedString convertKeywords(const NSString& text, SyntaxLanguage language, const UIFont& font,
                                    const KeywordMatchHandler& handler) {
   NSAttributes base;
   base.foregroundColor = UIColor::blackColor();
   base.font = font;
-  NSMutableAttributedString result(rewriteKeywords(text, keywordTable(language)), base);
-  colourKeywords(result, keywordTable(language), UIColor::systemPinkColor(), handler);
-  if (language == SyntaxLanguage::Swift) colourKeywords(result, swiftTypeNameTable(), UIColor::purpleColor(), handler);
+  const NSString rewritten = rewriteKeywords(text, keywordTable(language));
+  NSMutableAttributedString result(rewritten, base);
+  colourKeywordsIn(result, rewritten, keywordTable(language), UIColor::systemPinkColor(), handler);
+  if (language == SyntaxLanguage::Swift)
+    colourKeywordsIn(result, rewritten, swiftTypeNameTable(), UIColor::purpleColor(), handler);
   return result.copy();
 }

@@ -317,11 +317,20 @@ NodePtr treeFrom(Content&& c, NSInteger target) {
   return balancedFrom(leaves, 0, leaves.size());
 }
 
+// The same for text with one attribute set, cut straight into leaves.
 NodePtr treeFromString(const NSString& s, const AttrPtr& attrs) {
-  Content c;
-  c.text = s;
-  c.appendRun(NSInteger(s.size()), attrs);
-  return treeFrom(std::move(c), kBuildLeaf);
+  const NSInteger len = NSInteger(s.size());
+  auto leaf = [&](NSInteger from, NSInteger to) {
+    return makeLeaf(std::make_shared<const NSString>(s, std::size_t(from), std::size_t(to - from)),
+                    {Run{to - from, attrs}});
+  };
+  if (len == 0) return nullptr;
+  if (len <= kMaxLeaf) return leaf(0, len);
+  const NSInteger count = (len + kBuildLeaf - 1) / kBuildLeaf;
+  std::vector<NodePtr> leaves;
+  leaves.reserve(std::size_t(count));
+  for (NSInteger i = 0; i < count; ++i) leaves.push_back(leaf(len * i / count, len * (i + 1) / count));
+  return balancedFrom(leaves, 0, leaves.size());
 }
 
 std::pair<NodePtr, NodePtr> split(const NodePtr& n, NSInteger pos) {

@@ -174,6 +174,39 @@ TEST(RewriteKeywords, PairsApplyOnceEachInOrder) {
   for (const auto& c : cases) EXPECT_EQ(rewriteKeywords(c.input, c.table), c.expected) << show(c.input);
 }
 
+// Long texts are rewritten a few lines at a time; the result must be the
+// whole text rewritten pair after pair, also where a pair's target makes a
+// later pair's source across a line break, and for a table whose source holds
+// one (rewritten whole).
+TEST(RewriteKeywords, LongTextsGiveWhatPairAfterPairOverTheWholeTextGives) {
+  auto reference = [](NSString text, KeywordTable table) {
+    for (const KeywordPair& pair : table) {
+      if (pair.source.empty()) continue;
+      NSString next;
+      std::size_t start = 0;
+      for (std::size_t found; (found = text.find(pair.source, start)) != NSString::npos;
+           start = found + pair.source.size())
+        next.append(text, start, found - start).append(pair.target);
+      text = next.append(text, start, NSString::npos);
+    }
+    return text;
+  };
+  const std::vector<KeywordPair> chained = {{u"a", u"\nb"}, {u"b\nb", u"L"}, {u"bc", u"a"}, {u"ca", u"cc"}};
+  const std::vector<KeywordPair> acrossLines = {{u"x\ny", u"joined"}, {u"y", u"z"}};
+  std::vector<KeywordTable> tables = {chained, acrossLines, keywordTable(L::Swift), keywordTable(L::CSharp)};
+  std::mt19937 random(7);
+  const std::u16string pieces[] = {u"a", u"b", u"c", u"x", u"y", u"\n", u"func ", u"let ", u"self.", u"print("};
+  for (KeywordTable table : tables) {
+    for (std::size_t units : {std::size_t(100), std::size_t(40000), std::size_t(300000)}) {
+      NSString text;
+      while (text.size() < units) text += pieces[random() % std::size(pieces)];
+      // And one line longer than a piece.
+      text += NSString(70000, u'b') + u"a" + NSString(70000, u'c');
+      ASSERT_EQ(rewriteKeywords(text, table), reference(text, table)) << units;
+    }
+  }
+}
+
 TEST(ColourKeywords, HandlerSeesEveryMatchPairByPairLeftToRight) {
   struct Seen {
     NSRange range;
