@@ -537,17 +537,20 @@ NSString rewriteKeywords(const NSString& text, KeywordTable table) {
   const std::u16string_view all(text);
   if (sourceHasLineBreak) {
     rewritePiece(all, pairs, out, current, next);
-    return out;
-  }
-  for (std::size_t start = 0; start < all.size();) {
-    std::size_t end = all.size();
-    if (all.size() - start > kRewritePiece) {
-      const std::size_t lineEnd = all.find(u'\n', start + kRewritePiece);
-      if (lineEnd != std::u16string_view::npos) end = lineEnd + 1;
+  } else {
+    for (std::size_t start = 0; start < all.size();) {
+      std::size_t end = all.size();
+      if (all.size() - start > kRewritePiece) {
+        const std::size_t lineEnd = all.find(u'\n', start + kRewritePiece);
+        if (lineEnd != std::u16string_view::npos) end = lineEnd + 1;
+      }
+      rewritePiece(all.substr(start, end - start), pairs, out, current, next);
+      start = end;
     }
-    rewritePiece(all.substr(start, end - start), pairs, out, current, next);
-    start = end;
   }
+  // A text that grew has up to twice its size reserved: that would stay
+  // with the caller as long as the text.
+  if (out.capacity() - out.size() > out.size() / 8) out.shrink_to_fit();
   return out;
 }
 
@@ -574,15 +577,15 @@ void colourKeywordsIn(NSMutableAttributedString& text, const NSString& plain, Ke
   std::vector<std::u16string_view> literals;
   for (const KeywordPair& pair : table)
     literals.push_back(isLiteralPattern(pair.target) ? pair.target : std::u16string_view());
-  const std::vector<std::vector<NSRange>> literalMatches = pw::wholeWordMatches(plain, literals);
+  const std::vector<std::vector<std::size_t>> literalMatches = pw::wholeWordMatches(plain, literals);
   // The handler's colourings are gathered and applied in one pass over the
   // text instead of one edit per match.
   text.beginEditing();
   for (std::size_t i = 0; i < table.size(); ++i) {
     const KeywordPair& pair = table[i];
     if (!literals[i].empty()) {
-      for (const NSRange& range : literalMatches[i]) {
-        const NSTextCheckingResult match({range});
+      for (const std::size_t start : literalMatches[i]) {
+        const NSTextCheckingResult match({NSRange{NSInteger(start), NSInteger(literals[i].size())}});
         handler(&match, text, colour);
       }
       continue;

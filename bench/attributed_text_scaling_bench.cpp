@@ -27,14 +27,12 @@
 // size). Build without the sanitizers for meaningful figures.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <variant>
 
+#include "bench/support/heap/HeapCount.h"
 #include "platform/Foundation/NSCharacterSet.h"
 #include "platform/Foundation/NSKeyedArchiver.h"
 #include "platform/Foundation/NSKeyedUnarchiver.h"
@@ -42,45 +40,13 @@
 #include "tests/support/FlatTextCounts.h"
 #include "tests/support/ReferenceKeyedArchive.h"
 
-// ---- heap accounting -------------------------------------------------------------
-
 namespace {
 
+using pw::bench::heapInUse;
+using pw::bench::heapPeak;
+using pw::bench::resetHeapPeak;
 using pw::test::contentByScan;
 using pw::test::wordsByScan;
-std::atomic<std::size_t> gHeap{0}, gPeak{0};
-
-void* counted(void* p) {
-  if (!p) throw std::bad_alloc();
-  const std::size_t now = gHeap.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-  std::size_t peak = gPeak.load();
-  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-void uncounted(void* p) {
-  if (!p) return;
-  gHeap.fetch_sub(malloc_usable_size(p));
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  return counted(std::aligned_alloc(std::size_t(a), (n + std::size_t(a) - 1) / std::size_t(a) * std::size_t(a)));
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
-
-namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
 
@@ -239,9 +205,9 @@ constexpr std::int64_t k10MB = 10 * 1024 * 1024;
 double documentBytes() {
   static const double bytes = [] {
     const NSData& data = archiveOf(k10MB);
-    const std::size_t before = gHeap.load();
+    const std::size_t before = heapInUse();
     auto r = NSKeyedUnarchiver::unarchivedObjectOfClasses(pw::attributedStringArchiveClasses(), data);
-    return double(gHeap.load() - before);
+    return double(heapInUse() - before);
   }();
   return bytes;
 }
@@ -251,13 +217,13 @@ void reopenMemory(benchmark::State& state, Read read) {
   const NSData& data = archiveOf(k10MB);
   const double document = documentBytes();
   for (auto _ : state) {
-    const std::size_t before = gHeap.load();
-    gPeak.store(before);
+    const std::size_t before = heapInUse();
+    resetHeapPeak();
     {
       auto r = read(pw::attributedStringArchiveClasses(), data);
       benchmark::DoNotOptimize(r);
     }
-    const double peak = double(gPeak.load() - before) + double(data.length());
+    const double peak = double(heapPeak() - before) + double(data.length());
     state.counters["peak_MB"] = peak / kMB;
     state.counters["document_MB"] = document / kMB;
     state.counters["file_MB"] = double(data.length()) / kMB;
@@ -273,14 +239,14 @@ void saveMemory(benchmark::State& state, Write write) {
   const NSAttributedString& doc = document(k10MB);
   const double document = documentBytes();
   for (auto _ : state) {
-    const std::size_t before = gHeap.load();
-    gPeak.store(before);
+    const std::size_t before = heapInUse();
+    resetHeapPeak();
     std::size_t file = 0;
     {
       auto data = write(doc);
       file = data->length();
     }
-    const double peak = double(gPeak.load() - before);
+    const double peak = double(heapPeak() - before);
     state.counters["peak_MB"] = peak / kMB;
     state.counters["file_MB"] = double(file) / kMB;
     state.counters["peak_per_document"] = peak / document;

@@ -11,6 +11,10 @@
 //    ("s/SOURCE/TARGET/g" lines) to the text written as a UTF-8 file, timed
 //    from spawning the process to its exit. sed works on the UTF-8 bytes (run
 //    with LC_ALL=C); the text is ASCII, so bytes and units count alike.
+//  - ConvertMemory: the whole conversion of the 10 MB text, once: the peak
+//    heap during the call ("peak_MB"), the heap of the source as a loaded
+//    document ("document_MB": the text in the editor before) and of the
+//    converted one ("converted_MB"), and the peak per loaded document.
 // Before timing, each form's result is checked against the rewrite's.
 
 #include <benchmark/benchmark.h>
@@ -27,6 +31,7 @@
 #include <string>
 
 #include "app/KeywordTables.h"
+#include "bench/support/heap/HeapCount.h"
 #include "platform/Foundation/NSRegularExpression.h"
 #include "platform/Foundation/NSString.h"
 #include "tests/support/TempFolder.h"
@@ -133,6 +138,31 @@ void BM_ConvertReference(benchmark::State& state, SyntaxLanguage language) {
   }
   for (auto _ : state) benchmark::DoNotOptimize(referenceConvert(text, language, font));
   setBytes(state);
+}
+
+void BM_ConvertMemory(benchmark::State& state, SyntaxLanguage language) {
+  constexpr double kMB = 1024.0 * 1024.0;
+  const NSString& text = source(units(state));
+  const UIFont font = UIFont::systemFontOfSize(14);
+  NSAttributes black;
+  black.foregroundColor = UIColor::blackColor();
+  black.font = font;
+  std::size_t before = pw::bench::heapInUse();
+  const NSAttributedString loaded(text, black);
+  const double document = double(pw::bench::heapInUse() - before);
+  for (auto _ : state) {
+    before = pw::bench::heapInUse();
+    pw::bench::resetHeapPeak();
+    const NSAttributedString converted = convertKeywords(text, language, font);
+    const double peak = double(pw::bench::heapPeak() - before);
+    state.counters["converted_MB"] = double(pw::bench::heapInUse() - before) / kMB;
+    state.counters["peak_MB"] = peak / kMB;
+    state.counters["document_MB"] = document / kMB;
+    state.counters["peak_per_document"] = peak / document;
+    std::size_t runs = 0;
+    pw::forEachStoredRun(converted, [&runs](const NSAttributes&, NSInteger) { ++runs; });
+    state.counters["runs"] = double(runs);
+  }
 }
 
 void BM_Rewrite(benchmark::State& state, SyntaxLanguage language) {
@@ -262,6 +292,10 @@ int main(int argc, char** argv) {
     };
     sized(benchmark::RegisterBenchmark(("Convert/" + name).c_str(), BM_Convert, l.language));
     sized(benchmark::RegisterBenchmark(("ConvertReference/" + name).c_str(), BM_ConvertReference, l.language));
+    benchmark::RegisterBenchmark(("ConvertMemory/" + name).c_str(), BM_ConvertMemory, l.language)
+        ->Arg(10 << 20)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     sized(benchmark::RegisterBenchmark(("Rewrite/" + name).c_str(), BM_Rewrite, l.language));
     sized(benchmark::RegisterBenchmark(("FindReplace/" + name).c_str(), BM_FindReplace, l.language));
     sized(benchmark::RegisterBenchmark(("Sed/" + name).c_str(), BM_Sed, l.language))->UseRealTime();

@@ -1,6 +1,7 @@
 #include "platform/Foundation/NSAttributedString.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -550,8 +551,12 @@ bool remapRunsInRanges(const std::vector<Run>& runs, NSInteger base, std::span<c
       at = covered;
     }
   }
-  if (changed) out = std::move(c.runs);
-  return changed;
+  if (!changed) return false;
+  // Many ranges over a leaf grow its runs by doubling: the spare room would
+  // stay with the text.
+  if (c.runs.capacity() - c.runs.size() > c.runs.size() / 4 + 2) c.runs.shrink_to_fit();
+  out = std::move(c.runs);
+  return true;
 }
 
 // The ranges that meet the left child of a node whose left child ends at
@@ -840,13 +845,70 @@ bool valueFitsKey(NSAttributedStringKey key, const NSAttributeValue& value) {
 
 namespace pw::attributed {
 
+// The ranges gathered for one key and value (clamped, not empty). Only their
+// union matters: while few they are listed as they came, then marked unit by
+// unit in a bit set over the text, whose size does not grow with their
+// number.
 struct Gathered {
+  static constexpr std::size_t kListed = 4096;
+
   int depth = 0;
-  // The key and value of the gathered ranges (clamped, not empty, in the
-  // order they came).
   NSAttributedStringKey key = NSAttributedStringKey::font;
   std::optional<NSAttributeValue> value;
-  std::vector<NSRange> ranges;
+  std::vector<NSRange> listed;
+  std::vector<std::uint64_t> marked;  // empty while the ranges are listed
+
+  bool empty() const { return listed.empty() && marked.empty(); }
+  void clear() {
+    listed.clear();
+    marked = {};
+  }
+  void add(NSRange r, NSInteger textLength) {
+    if (marked.empty() && listed.size() < kListed) {
+      listed.push_back(r);
+      return;
+    }
+    if (marked.empty()) {
+      marked.assign((std::size_t(textLength) + 63) / 64, 0);
+      for (const NSRange& l : listed) mark(l);
+      listed = {};
+    }
+    mark(r);
+  }
+  void mark(NSRange r) {
+    for (auto at = std::size_t(r.location), end = std::size_t(NSMaxRange(r)); at < end;) {
+      const std::size_t word = at / 64, bit = at % 64, take = std::min<std::size_t>(64 - bit, end - at);
+      marked[word] |= (take == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << take) - 1)) << bit;
+      at += take;
+    }
+  }
+  // Calls visit(ranges) with the marked units as sorted, disjoint ranges, a
+  // slice of them at a time, from the start of the text.
+  template <class Visit>
+  void forEachMarkedSlice(const Visit& visit) const {
+    const std::size_t units = marked.size() * 64;
+    // The first unit at or after `from` that is marked (or not), or `units`.
+    auto next = [&](std::size_t from, bool isMarked) {
+      while (from < units) {
+        const std::uint64_t word = (isMarked ? marked[from / 64] : ~marked[from / 64]) >> (from % 64);
+        if (word != 0) return from + std::size_t(std::countr_zero(word));
+        from = (from / 64 + 1) * 64;
+      }
+      return units;
+    };
+    std::vector<NSRange> slice;
+    slice.reserve(16384);
+    for (std::size_t at = next(0, true); at < units;) {
+      const std::size_t end = next(at, false);
+      slice.push_back(NSRange{NSInteger(at), NSInteger(end - at)});
+      if (slice.size() == slice.capacity()) {
+        visit(std::span<const NSRange>(slice));
+        slice.clear();
+      }
+      at = next(end, true);
+    }
+    if (!slice.empty()) visit(std::span<const NSRange>(slice));
+  }
 };
 
 }  // namespace pw::attributed
@@ -919,14 +981,14 @@ NSAttributedString::NSAttributedString(NSAttributedString&& other) noexcept
 // no longer matters.
 NSAttributedString& NSAttributedString::operator=(const NSAttributedString& other) {
   root_ = other.tree();
-  if (gathered_) gathered_->ranges.clear();
+  if (gathered_) gathered_->clear();
   return *this;
 }
 
 NSAttributedString& NSAttributedString::operator=(NSAttributedString&& other) noexcept {
   if (this != &other) {
     root_ = (other.tree(), std::move(other.root_));
-    if (gathered_) gathered_->ranges.clear();
+    if (gathered_) gathered_->clear();
   }
   return *this;
 }
@@ -1059,12 +1121,12 @@ void NSMutableAttributedString::addAttribute(NSAttributedStringKey key, const NS
   if (r.length == 0) return;
   if (gathered_) {
     pw::attributed::Gathered& g = *gathered_;
-    if (!g.ranges.empty() && (g.key != key || !(*g.value == value))) applyGathered();
-    if (g.ranges.empty()) {
+    if (!g.empty() && (g.key != key || !(*g.value == value))) applyGathered();
+    if (g.empty()) {
       g.key = key;
       g.value = value;
     }
-    g.ranges.push_back(r);
+    g.add(r, length());
     return;
   }
   Mapper fn([&](NSAttributes& a) { a.set(key, value); });
@@ -1114,10 +1176,14 @@ void NSMutableAttributedString::endEditing() {
 
 void NSAttributedString::applyGathered() const {
   pw::attributed::Gathered& g = *gathered_;
-  if (g.ranges.empty()) return;
-  std::vector<NSRange> ranges;
-  ranges.swap(g.ranges);
-  addInRanges(root_, g.key, *g.value, std::move(ranges));
+  if (g.empty()) return;
+  if (g.marked.empty()) {
+    addInRanges(root_, g.key, *g.value, std::move(g.listed));
+  } else {
+    Mapper fn([&](NSAttributes& a) { a.set(g.key, *g.value); });
+    g.forEachMarkedSlice([&](std::span<const NSRange> slice) { mapAttributesInRangesInPlace(root_, 0, slice, fn); });
+  }
+  g.clear();
 }
 
 // ---- statistics ---------------------------------------------------------------

@@ -76,9 +76,9 @@ class Boundaries {
 
 }  // namespace
 
-std::vector<std::vector<NSRange>> wholeWordMatches(std::u16string_view text,
-                                                   std::span<const std::u16string_view> targets) {
-  std::vector<std::vector<NSRange>> result(targets.size());
+std::vector<std::vector<std::size_t>> wholeWordMatches(std::u16string_view text,
+                                                       std::span<const std::u16string_view> targets) {
+  std::vector<std::vector<std::size_t>> result(targets.size());
   // One entry per distinct target; the targets that start with a code unit.
   std::vector<std::u16string_view> distinct;
   std::vector<std::size_t> entryOf(targets.size(), SIZE_MAX);
@@ -99,7 +99,7 @@ std::vector<std::vector<NSRange>> wholeWordMatches(std::u16string_view text,
   }
 
   const Boundaries boundary(text);
-  std::vector<std::vector<NSRange>> found(distinct.size());
+  std::vector<std::vector<std::size_t>> found(distinct.size());
   std::vector<std::size_t> nextFree(distinct.size(), 0);  // where a target's next match may start
   for (std::size_t pos = 0; pos < text.size(); ++pos) {
     const char16_t unit = text[pos];
@@ -112,12 +112,22 @@ std::vector<std::vector<NSRange>> wholeWordMatches(std::u16string_view text,
         continue;
       const std::size_t end = pos + target.size();
       if (boundary.insidePair(end) || !boundary.at(end)) continue;
-      found[e].push_back(NSRange{static_cast<NSInteger>(pos), static_cast<NSInteger>(target.size())});
+      found[e].push_back(pos);
       nextFree[e] = end;
     }
   }
-  for (std::size_t i = 0; i < targets.size(); ++i)
-    if (entryOf[i] != SIZE_MAX) result[i] = found[entryOf[i]];
+  // Each list is moved to the last target that has it, copied to the others.
+  std::vector<std::size_t> holder(distinct.size(), SIZE_MAX);
+  for (std::size_t i = targets.size(); i-- > 0;) {
+    const std::size_t e = entryOf[i];
+    if (e == SIZE_MAX) continue;
+    if (holder[e] == SIZE_MAX) {
+      result[i] = std::move(found[e]);
+      holder[e] = i;
+    } else {
+      result[i] = result[holder[e]];
+    }
+  }
   return result;
 }
 

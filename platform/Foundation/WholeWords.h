@@ -10,18 +10,18 @@
 // that extend a grapheme and format characters are passed over, and there is
 // no boundary just before one of them.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "platform/Foundation/NSRange.h"
-
 namespace pw {
 
-// result[i] holds the ranges of targets[i], in text order. An empty target has
-// none here (its pattern matches empty ranges only; ask the regular
-// expression for those). Equal targets get equal lists.
-std::vector<std::vector<NSRange>> wholeWordMatches(std::u16string_view text,
-                                                   std::span<const std::u16string_view> targets);
+// result[i] holds where the matches of targets[i] start, in text order (each
+// is targets[i].size() units long). An empty target has none here (its
+// pattern matches empty ranges only; ask the regular expression for those).
+// Equal targets get equal lists.
+std::vector<std::vector<std::size_t>> wholeWordMatches(std::u16string_view text,
+                                                       std::span<const std::u16string_view> targets);
 
 }  // namespace pw

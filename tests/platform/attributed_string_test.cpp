@@ -346,8 +346,9 @@ TEST(AttributedString, GatheredAdditionsReadAsIfEachWasAppliedAtOnce) {
       {NSBackgroundColorAttributeName, UIColor::yellowColor()},
       {NSUnderlineStyleAttributeName, NSInteger{NSUnderlineStyleSingle}},
   };
-  for (int round = 0; round < 40; ++round) {
-    NSMutableAttributedString gathered(NSString(std::size_t(1 + pick(6000)), u'g'), colored(UIColor::blackColor()));
+  for (int round = 0; round < 16; ++round) {
+    NSMutableAttributedString gathered(NSString(std::size_t(1 + pick(round % 2 ? 6000 : 70)), u'g'),
+                                       colored(UIColor::blackColor()));
     NSMutableAttributedString direct(gathered.copy());  // the same steps, no bracket
     std::vector<std::pair<NSAttributedString, NSAttributedString>> snapshots;
     gathered.beginEditing();
@@ -377,6 +378,16 @@ TEST(AttributedString, GatheredAdditionsReadAsIfEachWasAppliedAtOnce) {
           gathered.addAttribute(additions[0].first, additions[0].second, r);
           gathered.endEditing();
           direct.addAttribute(additions[0].first, additions[0].second, r);
+          break;
+        case 5:  // a long series: more ranges than are kept as a list
+          if (step % 5 == 0) {
+            const auto& [key, value] = additions[step % 4];
+            for (int i = 0; i < 8000; ++i) {
+              const NSRange small{pick(len + 2) - 1, pick(i % 100 == 0 ? 200 : 4)};
+              gathered.addAttribute(key, value, small);
+              direct.addAttribute(key, value, small);
+            }
+          }
           break;
         default: {  // mostly runs of additions with one value, as a search makes
           const auto& [key, value] = additions[(step / 40 + (rng() % 8 == 0)) % 4];
