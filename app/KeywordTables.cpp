@@ -571,9 +571,10 @@ bool isLiteralPattern(std::u16string_view target) {
 void colourKeywordsIn(NSMutableAttributedString& text, const NSString& plain, KeywordTable table, const UIColor& colour,
                       const KeywordMatchHandler& handler) {
   const NSRange whole{0, static_cast<NSInteger>(plain.size())};
-  // The plain targets are all found in one scan of the text; the others are
-  // searched as patterns, one by one. Either way the handler sees the
-  // matches pair by pair, each pair's from left to right.
+  // The plain targets are all found in one scan of the text, the empty one's
+  // empty matches are the word boundaries, the others are searched as
+  // patterns, one by one. Either way the handler sees the matches pair by
+  // pair, each pair's from left to right.
   std::vector<std::u16string_view> literals;
   for (const KeywordPair& pair : table)
     literals.push_back(isLiteralPattern(pair.target) ? pair.target : std::u16string_view());
@@ -585,9 +586,16 @@ void colourKeywordsIn(NSMutableAttributedString& text, const NSString& plain, Ke
     const KeywordPair& pair = table[i];
     if (!literals[i].empty()) {
       for (const std::size_t start : literalMatches[i]) {
-        const NSTextCheckingResult match({NSRange{NSInteger(start), NSInteger(literals[i].size())}});
+        const NSTextCheckingResult match(NSRange{NSInteger(start), NSInteger(literals[i].size())});
         handler(&match, text, colour);
       }
+      continue;
+    }
+    if (pair.target.empty()) {  // "\b\b": an empty match at every boundary
+      pw::forEachWordBoundary(plain, [&](std::size_t at) {
+        const NSTextCheckingResult match(NSRange{NSInteger(at), 0});
+        handler(&match, text, colour);
+      });
       continue;
     }
     NSString pattern = u"\\b";

@@ -915,32 +915,13 @@ struct Gathered {
 
 namespace {
 
-// Sorts ranges that come as a few ascending series (one per search, say) in
-// O(n log series): each series found as it stands, then merged in pairs.
-void sortRanges(std::vector<NSRange>& ranges) {
-  auto before = [](const NSRange& a, const NSRange& b) { return a.location < b.location; };
-  std::vector<std::size_t> bounds{0};
-  for (std::size_t i = 1; i < ranges.size(); ++i)
-    if (before(ranges[i], ranges[i - 1])) bounds.push_back(i);
-  bounds.push_back(ranges.size());
-  while (bounds.size() > 2) {
-    std::vector<std::size_t> merged{0};
-    for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
-      std::inplace_merge(ranges.begin() + std::ptrdiff_t(bounds[i]), ranges.begin() + std::ptrdiff_t(bounds[i + 1]),
-                         ranges.begin() + std::ptrdiff_t(bounds[i + 2]), before);
-      merged.push_back(bounds[i + 2]);
-    }
-    if (merged.back() != ranges.size()) merged.push_back(ranges.size());
-    bounds.swap(merged);
-  }
-}
-
 // Adds the key with the value over each of the ranges (clamped, not empty),
 // in one pass. With one value for every range, applying them in turn gives
 // the value over their union: they are sorted and merged first.
 void addInRanges(NodePtr& root, NSAttributedStringKey key, const NSAttributeValue& value, std::vector<NSRange> ranges) {
   if (ranges.empty()) return;
-  sortRanges(ranges);
+  auto before = [](const NSRange& x, const NSRange& y) { return x.location < y.location; };
+  if (!std::is_sorted(ranges.begin(), ranges.end(), before)) std::sort(ranges.begin(), ranges.end(), before);
   std::size_t out = 0;
   for (std::size_t i = 1; i < ranges.size(); ++i) {
     NSRange& last = ranges[out];

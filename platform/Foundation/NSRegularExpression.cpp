@@ -84,6 +84,15 @@ bool NSRegularExpression::enumerateMatchesInString(const NSString& text, NSRange
 
   const NSUInteger groups = numberOfCaptureGroups();
   while (uregex_findNext(regex.get(), &status) && U_SUCCESS(status)) {
+    if (groups == 0) {
+      const int64_t from = uregex_start64(regex.get(), 0, &status);
+      const int64_t to = uregex_end64(regex.get(), 0, &status);
+      if (U_FAILURE(status)) break;
+      bool stop = false;
+      block(NSTextCheckingResult(NSRange{from, to - from}), &stop);
+      if (stop) return true;
+      continue;
+    }
     std::vector<NSRange> ranges;
     ranges.reserve(groups + 1);
     for (NSUInteger g = 0; g <= groups; ++g) {

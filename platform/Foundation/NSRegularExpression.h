@@ -40,15 +40,24 @@ inline constexpr NSInteger kRegularExpressionEngineError = 3;     // any other e
 class NSTextCheckingResult {
  public:
   // ranges[0] is the whole match; an empty list stands for no match at all.
-  explicit NSTextCheckingResult(std::vector<NSRange> ranges) : ranges_(std::move(ranges)) {}
+  explicit NSTextCheckingResult(std::vector<NSRange> ranges)
+      : count_(ranges.size()),
+        groups_(ranges.size() > 1 ? std::vector<NSRange>(ranges.begin() + 1, ranges.end()) : std::vector<NSRange>()) {
+    if (!ranges.empty()) whole_ = ranges[0];
+  }
+  // A match without capture groups (made without allocating).
+  explicit NSTextCheckingResult(NSRange range) : whole_(range), count_(1) {}
   NSRange range() const { return rangeAtIndex(0); }
-  NSUInteger numberOfRanges() const { return ranges_.size(); }
+  NSUInteger numberOfRanges() const { return count_; }
   NSRange rangeAtIndex(NSUInteger index) const {
-    return index < ranges_.size() ? ranges_[index] : NSRange{NSNotFound, 0};
+    if (index >= count_) return NSRange{NSNotFound, 0};
+    return index == 0 ? whole_ : groups_[index - 1];
   }
 
  private:
-  std::vector<NSRange> ranges_;
+  NSRange whole_{NSNotFound, 0};
+  NSUInteger count_ = 0;
+  std::vector<NSRange> groups_;  // the capture groups', after the whole match
 };
 
 class NSRegularExpression {

@@ -131,4 +131,10 @@ std::vector<std::vector<std::size_t>> wholeWordMatches(std::u16string_view text,
   return result;
 }
 
+void forEachWordBoundary(std::u16string_view text, const std::function<void(std::size_t)>& visit) {
+  const Boundaries boundary(text);
+  for (std::size_t pos = 0; pos <= text.size(); ++pos)
+    if (!boundary.insidePair(pos) && boundary.at(pos)) visit(pos);
+}
+
 }  // namespace pw

@@ -11,6 +11,7 @@
 // no boundary just before one of them.
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,9 @@ namespace pw {
 // Equal targets get equal lists.
 std::vector<std::vector<std::size_t>> wholeWordMatches(std::u16string_view text,
                                                        std::span<const std::u16string_view> targets);
+
+// Where the empty pattern "\b\b" matches: every position where "\b" holds,
+// from 0 to the text's size, in order (none inside a surrogate pair).
+void forEachWordBoundary(std::u16string_view text, const std::function<void(std::size_t)>& visit);
 
 }  // namespace pw
