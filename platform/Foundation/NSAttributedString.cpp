@@ -237,6 +237,28 @@ struct Content {
   }
 };
 
+// Runs rebuilt in order from runs that already differ from their neighbours:
+// a piece joins the run before it when it has the same set, or an equal one
+// when either of the two was changed (two pieces that both kept their sets
+// are the same run's, with one pointer, or come from runs that differed
+// already, so they are not compared).
+struct RunBuilder {
+  std::vector<Run> runs;
+  bool lastChanged = false;
+
+  void add(NSInteger length, const AttrPtr& attrs, bool changed) {
+    if (length <= 0) return;
+    if (!runs.empty() && (runs.back().attrs == attrs || ((changed || lastChanged) && *runs.back().attrs == *attrs))) {
+      runs.back().length += length;
+    } else {
+      runs.push_back({length, attrs});
+    }
+    // A kept set that joined an equal one under another pointer is compared
+    // next time too: the rest of its own run may follow.
+    lastChanged = changed || runs.back().attrs != attrs;
+  }
+};
+
 NodePtr makeInner(NodePtr l, NodePtr r) {
   auto n = std::make_shared<Inner>();
   n->length = l->length + r->length;
@@ -441,18 +463,18 @@ bool remapRuns(std::vector<Run>& runs, NSInteger a, NSInteger b, Fn& fn) {
   // The new runs from the neighbour before to the neighbour after.
   const std::size_t from = first > 0 ? first - 1 : first;
   const std::size_t to = std::min(last + 1, runs.size());
-  Content c;
-  if (from < first) c.appendRun(runs[from].length, runs[from].attrs);
+  RunBuilder c;
+  if (from < first) c.add(runs[from].length, runs[from].attrs, false);
   NSInteger s = pos;
   for (std::size_t i = first; i < last; ++i) {
     const Run& r = runs[i];
     const NSInteger e = s + r.length, ms = std::max(s, a), me = std::min(e, b);
-    c.appendRun(ms - s, r.attrs);
-    c.appendRun(me - ms, mapped[i - first]);
-    c.appendRun(e - me, r.attrs);
+    c.add(ms - s, r.attrs, false);
+    c.add(me - ms, mapped[i - first], mapped[i - first] != r.attrs);
+    c.add(e - me, r.attrs, false);
     s = e;
   }
-  if (last < to) c.appendRun(runs[last].length, runs[last].attrs);
+  if (last < to) c.add(runs[last].length, runs[last].attrs, false);
   const auto at = runs.begin() + std::ptrdiff_t(from);
   const std::size_t common = std::min(c.runs.size(), to - from);
   std::move(c.runs.begin(), c.runs.begin() + std::ptrdiff_t(common), at);
@@ -477,15 +499,58 @@ NodePtr remadeInner(const Inner& old, NodePtr l, NodePtr r) {
   return n;
 }
 
+// The runs of a leaf starting at `base` with the attributes of every part
+// inside `ranges` (sorted, disjoint, not empty) mapped through `fn`; false
+// when nothing changes.
+template <class Fn>
+bool remapRunsInRanges(const std::vector<Run>& runs, NSInteger base, std::span<const NSRange> ranges, Fn& fn,
+                       std::vector<Run>& out) {
+  RunBuilder c;
+  c.runs.reserve(runs.size() + 2 * ranges.size());
+  bool changed = false;
+  NSInteger pos = base;
+  std::size_t k = 0;
+  for (const Run& r : runs) {
+    const NSInteger end = pos + r.length;
+    NSInteger at = pos;
+    pos = end;
+    while (at < end) {
+      while (k < ranges.size() && NSMaxRange(ranges[k]) <= at) ++k;
+      if (k == ranges.size() || ranges[k].location >= end) {
+        c.add(end - at, r.attrs, false);
+        break;
+      }
+      if (ranges[k].location > at) {
+        c.add(ranges[k].location - at, r.attrs, false);
+        at = ranges[k].location;
+      }
+      const NSInteger covered = std::min(end, NSMaxRange(ranges[k]));
+      AttrPtr mapped = fn(r.attrs);
+      const bool differs = mapped != r.attrs;
+      changed = changed || differs;
+      c.add(covered - at, mapped, differs);
+      at = covered;
+    }
+  }
+  if (!changed) return false;
+  // The room reserved for the most pieces a leaf could come to would stay
+  // with the text.
+  if (c.runs.capacity() - c.runs.size() > c.runs.size() / 4 + 2) c.runs.shrink_to_fit();
+  out = std::move(c.runs);
+  return true;
+}
+
 // Maps the attributes of [a, b) through `fn`, sharing every subtree whose
 // attributes come out unchanged.
 template <class Fn>
 NodePtr mapAttributes(const NodePtr& n, NSInteger a, NSInteger b, Fn& fn) {
   if (!n || b <= 0 || a >= n->length) return n;
   if (isLeaf(n.get())) {
+    // A new leaf: its runs are built in one pass, as for many ranges.
     const Leaf& leaf = *asLeaf(n.get());
-    std::vector<Run> runs = leaf.runs;
-    if (!remapRuns(runs, a, b, fn)) return n;
+    const NSRange range{std::max<NSInteger>(a, 0), std::min(b, n->length) - std::max<NSInteger>(a, 0)};
+    std::vector<Run> runs;
+    if (!remapRunsInRanges(leaf.runs, 0, std::span<const NSRange>(&range, 1), fn, runs)) return n;
     return makeLeaf(leaf.text, std::move(runs), &leaf.stats);
   }
   const Inner* in = asInner(n.get());
@@ -518,45 +583,6 @@ void mapAttributesInPlace(NodePtr& n, NSInteger a, NSInteger b, Fn& fn) {
   const NSInteger ll = in->left->length;
   mapAttributesInPlace(in->left, a, b, fn);
   mapAttributesInPlace(in->right, a - ll, b - ll, fn);
-}
-
-// The runs of a leaf starting at `base` with the attributes of every part
-// inside `ranges` (sorted, disjoint, not empty) mapped through `fn`; false
-// when nothing changes.
-template <class Fn>
-bool remapRunsInRanges(const std::vector<Run>& runs, NSInteger base, std::span<const NSRange> ranges, Fn& fn,
-                       std::vector<Run>& out) {
-  Content c;
-  bool changed = false;
-  NSInteger pos = base;
-  std::size_t k = 0;
-  for (const Run& r : runs) {
-    const NSInteger end = pos + r.length;
-    NSInteger at = pos;
-    pos = end;
-    while (at < end) {
-      while (k < ranges.size() && NSMaxRange(ranges[k]) <= at) ++k;
-      if (k == ranges.size() || ranges[k].location >= end) {
-        c.appendRun(end - at, r.attrs);
-        break;
-      }
-      if (ranges[k].location > at) {
-        c.appendRun(ranges[k].location - at, r.attrs);
-        at = ranges[k].location;
-      }
-      const NSInteger covered = std::min(end, NSMaxRange(ranges[k]));
-      AttrPtr mapped = fn(r.attrs);
-      if (mapped != r.attrs) changed = true;
-      c.appendRun(covered - at, mapped);
-      at = covered;
-    }
-  }
-  if (!changed) return false;
-  // Many ranges over a leaf grow its runs by doubling: the spare room would
-  // stay with the text.
-  if (c.runs.capacity() - c.runs.size() > c.runs.size() / 4 + 2) c.runs.shrink_to_fit();
-  out = std::move(c.runs);
-  return true;
 }
 
 // The ranges that meet the left child of a node whose left child ends at
@@ -610,6 +636,20 @@ void mapAttributesInRangesInPlace(NodePtr& n, NSInteger base, std::span<const NS
   if (!right.empty()) mapAttributesInRangesInPlace(in->right, mid, right, fn);
 }
 
+// A set equal to `attributes`: one of the last sets made this way when one
+// is equal, so that the results of changes share sets from one change to the
+// next (equal sets under one pointer merge and compare at once), otherwise a
+// new one. The last few are held per thread.
+AttrPtr shareable(NSAttributes&& attributes) {
+  static thread_local std::vector<AttrPtr> made;  // newest last
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    if (**it == attributes) return *it;
+  AttrPtr set = std::make_shared<const NSAttributes>(std::move(attributes));
+  if (made.size() == 64) made.erase(made.begin());
+  made.push_back(set);
+  return set;
+}
+
 // Applies a change to attribute sets, once per distinct set, keeps the
 // original set when the change leaves it equal, and lets equal results share
 // one set (so that runs made equal merge).
@@ -617,27 +657,35 @@ template <class Change>
 struct Mapper {
   explicit Mapper(Change c) : change(std::move(c)) {}
   Change change;
-  std::unordered_map<const NSAttributes*, AttrPtr> memo;
-  std::vector<AttrPtr> recent;  // the last distinct results, newest last
+  // The result for each input set met so far: the first few in a list, the
+  // rest by address. The inputs are held, so that no address is reused while
+  // the mapping lasts (a change in place may free a set it replaced).
+  static constexpr std::size_t kFew = 32;
+  std::vector<std::pair<AttrPtr, AttrPtr>> few;
+  std::unordered_map<const NSAttributes*, std::pair<AttrPtr, AttrPtr>> memo;
 
   AttrPtr operator()(const AttrPtr& in) {
-    if (auto it = memo.find(in.get()); it != memo.end()) return it->second;
+    if (in == lastIn) return lastOut;  // neighbouring runs often share sets
+    lastIn = in;
+    lastOut = lookUp(in);
+    return lastOut;
+  }
+
+ private:
+  AttrPtr lastIn, lastOut;
+
+  AttrPtr lookUp(const AttrPtr& in) {
+    for (const auto& [from, to] : few)
+      if (from == in) return to;
+    if (auto it = memo.find(in.get()); it != memo.end()) return it->second.second;
     NSAttributes next = *in;
     change(next);
-    AttrPtr out;
-    if (next == *in) {
-      out = in;
+    const AttrPtr out = next == *in ? in : shareable(std::move(next));
+    if (few.size() < kFew) {
+      few.emplace_back(in, out);
     } else {
-      for (auto it = recent.rbegin(); it != recent.rend() && !out; ++it) {
-        if (**it == next) out = *it;
-      }
-      if (!out) {
-        out = std::make_shared<const NSAttributes>(std::move(next));
-        if (recent.size() == 16) recent.erase(recent.begin());
-        recent.push_back(out);
-      }
+      memo.emplace(in.get(), std::pair(in, out));
     }
-    memo.emplace(in.get(), out);
     return out;
   }
 };
@@ -1090,7 +1138,7 @@ void NSMutableAttributedString::setAttributedString(const NSAttributedString& st
 void NSMutableAttributedString::setAttributes(const NSAttributes& attributes, NSRange range) {
   NSRange r = clampRange(range, length());
   if (r.length == 0) return;
-  AttrPtr shared = attributes.empty() ? emptyAttrs() : std::make_shared<const NSAttributes>(attributes);
+  AttrPtr shared = attributes.empty() ? emptyAttrs() : shareable(NSAttributes(attributes));
   auto fn = [&](const AttrPtr& in) { return attrsEqual(in, shared) ? in : shared; };
   tree();
   mapAttributesInPlace(root_, r.location, NSMaxRange(r), fn);
