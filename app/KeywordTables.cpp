@@ -529,7 +529,9 @@ NSString rewriteKeywords(const NSString& text, KeywordTable table) {
     sourceHasLineBreak = sourceHasLineBreak || pair.source.find(u'\n') != std::u16string_view::npos;
   }
   NSString out, current, next;
-  out.reserve(text.size());
+  // Room for the text to grow a little (the tables' targets are mostly as
+  // long as their sources): the output is then written once, in place.
+  out.reserve(text.size() + text.size() / 16);
   // When no source holds a line break, no occurrence reaches across one at
   // any step (a line break is never replaced), so rewriting whole lines, a
   // few at a time, by every pair gives what rewriting the whole text pair
