@@ -8,8 +8,8 @@
 //
 // Storage is persistent: a balanced tree of chunks of text with their
 // attribute runs. An edit copies only the chunks it touches and the path to
-// them, so a history of snapshots grows with what changed; the part of the
-// tree no snapshot shares is changed in place. Comparing two
+// them, so a history of snapshots grows with what changed (an attribute
+// change edits in place the part of the tree no snapshot shares). Comparing two
 // strings skips the subtrees they share; a string compared with itself (or a
 // snapshot with its source before any edit) is equal in O(1).
 //
