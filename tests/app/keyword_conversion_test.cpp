@@ -175,9 +175,9 @@ TEST(RewriteKeywords, PairsApplyOnceEachInOrder) {
 }
 
 // Long texts are rewritten a few lines at a time; the result must be the
-// whole text rewritten pair after pair, also where a pair's target makes a
-// later pair's source across a line break, and for a table whose source holds
-// one (rewritten whole).
+// whole text rewritten pair after pair, also where targets insert line breaks
+// and make later pairs' sources, and for tables whose source holds a line
+// break (rewritten whole).
 TEST(RewriteKeywords, LongTextsGiveWhatPairAfterPairOverTheWholeTextGives) {
   auto reference = [](NSString text, KeywordTable table) {
     for (const KeywordPair& pair : table) {
@@ -191,9 +191,11 @@ TEST(RewriteKeywords, LongTextsGiveWhatPairAfterPairOverTheWholeTextGives) {
     }
     return text;
   };
-  const std::vector<KeywordPair> chained = {{u"a", u"\nb"}, {u"b\nb", u"L"}, {u"bc", u"a"}, {u"ca", u"cc"}};
+  const std::vector<KeywordPair> chained = {{u"a", u"\nb"}, {u"bb", u"L"}, {u"bc", u"a"}, {u"ca", u"cc"}};
+  const std::vector<KeywordPair> chainedAcross = {{u"a", u"\nb"}, {u"b\nb", u"L"}, {u"bc", u"a"}};
   const std::vector<KeywordPair> acrossLines = {{u"x\ny", u"joined"}, {u"y", u"z"}};
-  std::vector<KeywordTable> tables = {chained, acrossLines, keywordTable(L::Swift), keywordTable(L::CSharp)};
+  std::vector<KeywordTable> tables = {chained, chainedAcross, acrossLines, keywordTable(L::Swift),
+                                      keywordTable(L::CSharp)};
   std::mt19937 random(7);
   const std::u16string pieces[] = {u"a", u"b", u"c", u"x", u"y", u"\n", u"func ", u"let ", u"self.", u"print("};
   for (KeywordTable table : tables) {
