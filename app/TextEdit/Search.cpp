@@ -39,7 +39,6 @@ bool TextEditViewController::markSearchMatches(const UIColor& mark) {
   if (!pattern) return false;
   NSMutableAttributedString text = TextEditorView->attributedText().mutableCopy();
   const NSRange whole{0, text.length()};
-  text.removeAttribute(NSBackgroundColorAttributeName, whole);
   NSError error;
   const auto expression =
       NSRegularExpression::regularExpressionWithPattern(*pattern, NSRegularExpressionCaseInsensitive, &error);
@@ -55,8 +54,12 @@ bool TextEditViewController::markSearchMatches(const UIColor& mark) {
     pw::consoleWrite("Error searching word: " + error.description());
     return false;
   }
-  // All marks in one pass over the text, the same as marking them one by one.
+  // The old marks off and all new ones on in one pass over the text, the
+  // same as removing them and then marking one by one.
+  text.beginEditing();
+  text.removeAttribute(NSBackgroundColorAttributeName, whole);
   text.addAttributeInRanges(NSBackgroundColorAttributeName, mark, matches);
+  text.endEditing();
   TextEditorView->setAttributedText(text);
   return true;
 }

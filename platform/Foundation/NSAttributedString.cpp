@@ -500,8 +500,8 @@ NodePtr remadeInner(const Inner& old, NodePtr l, NodePtr r) {
 }
 
 // The runs of a leaf starting at `base` with the attributes of every part
-// inside `ranges` (sorted, disjoint, not empty) mapped through `fn`; false
-// when nothing changes.
+// inside `ranges` (sorted, disjoint, not empty) mapped through
+// fn(attributes, the range); false when nothing changes.
 template <class Fn>
 bool remapRunsInRanges(const std::vector<Run>& runs, NSInteger base, std::span<const NSRange> ranges, Fn& fn,
                        std::vector<Run>& out) {
@@ -525,7 +525,7 @@ bool remapRunsInRanges(const std::vector<Run>& runs, NSInteger base, std::span<c
         at = ranges[k].location;
       }
       const NSInteger covered = std::min(end, NSMaxRange(ranges[k]));
-      AttrPtr mapped = fn(r.attrs);
+      AttrPtr mapped = fn(r.attrs, ranges[k]);
       const bool differs = mapped != r.attrs;
       changed = changed || differs;
       c.add(covered - at, mapped, differs);
@@ -550,7 +550,8 @@ NodePtr mapAttributes(const NodePtr& n, NSInteger a, NSInteger b, Fn& fn) {
     const Leaf& leaf = *asLeaf(n.get());
     const NSRange range{std::max<NSInteger>(a, 0), std::min(b, n->length) - std::max<NSInteger>(a, 0)};
     std::vector<Run> runs;
-    if (!remapRunsInRanges(leaf.runs, 0, std::span<const NSRange>(&range, 1), fn, runs)) return n;
+    auto byRange = [&fn](const AttrPtr& attrs, const NSRange&) { return fn(attrs); };
+    if (!remapRunsInRanges(leaf.runs, 0, std::span<const NSRange>(&range, 1), byRange, runs)) return n;
     return makeLeaf(leaf.text, std::move(runs), &leaf.stats);
   }
   const Inner* in = asInner(n.get());
@@ -598,8 +599,9 @@ std::pair<std::span<const NSRange>, std::span<const NSRange>> splitRanges(std::s
 }
 
 // The same over many ranges at once: `ranges` are sorted, disjoint, not empty,
-// and each meets the node, which starts at `base`. Each leaf they touch is
-// rebuilt once, whatever the number of ranges in it.
+// and each meets the node, which starts at `base`; fn(attributes, range) maps
+// the part in a range. Each leaf they touch is rebuilt once, whatever the
+// number of ranges in it.
 template <class Fn>
 NodePtr mapAttributesInRanges(const NodePtr& n, NSInteger base, std::span<const NSRange> ranges, Fn& fn) {
   if (isLeaf(n.get())) {
@@ -902,12 +904,17 @@ struct Gathered {
 
   int depth = 0;
   NSAttributedStringKey key = NSAttributedStringKey::font;
+  // A removal of the key over a range, before the additions (clamped, not
+  // empty).
+  std::optional<NSRange> removal;
   std::optional<NSAttributeValue> value;
   std::vector<NSRange> listed;
   std::vector<std::uint64_t> marked;  // empty while the ranges are listed
 
-  bool empty() const { return listed.empty() && marked.empty(); }
+  bool hasAdditions() const { return !listed.empty() || !marked.empty(); }
+  bool empty() const { return !removal && !hasAdditions(); }
   void clear() {
+    removal.reset();
     listed.clear();
     marked = {};
   }
@@ -963,10 +970,8 @@ struct Gathered {
 
 namespace {
 
-// Adds the key with the value over each of the ranges (clamped, not empty),
-// in one pass. With one value for every range, applying them in turn gives
-// the value over their union: they are sorted and merged first.
-void addInRanges(NodePtr& root, NSAttributedStringKey key, const NSAttributeValue& value, std::vector<NSRange> ranges) {
+// Sorts ranges (not empty) and merges those that overlap or touch.
+void sortAndMerge(std::vector<NSRange>& ranges) {
   if (ranges.empty()) return;
   auto before = [](const NSRange& x, const NSRange& y) { return x.location < y.location; };
   if (!std::is_sorted(ranges.begin(), ranges.end(), before)) std::sort(ranges.begin(), ranges.end(), before);
@@ -980,7 +985,16 @@ void addInRanges(NodePtr& root, NSAttributedStringKey key, const NSAttributeValu
     }
   }
   ranges.resize(out + 1);
-  Mapper fn([&](NSAttributes& a) { a.set(key, value); });
+}
+
+// Adds the key with the value over each of the ranges (clamped, not empty),
+// in one pass. With one value for every range, applying them in turn gives
+// the value over their union.
+void addInRanges(NodePtr& root, NSAttributedStringKey key, const NSAttributeValue& value, std::vector<NSRange> ranges) {
+  sortAndMerge(ranges);
+  if (ranges.empty()) return;
+  Mapper set([&](NSAttributes& a) { a.set(key, value); });
+  auto fn = [&set](const AttrPtr& attrs, const NSRange&) { return set(attrs); };
   mapAttributesInRangesInPlace(root, 0, ranges, fn);
 }
 
@@ -1149,13 +1163,7 @@ void NSMutableAttributedString::addAttribute(NSAttributedStringKey key, const NS
   NSRange r = clampRange(range, length());
   if (r.length == 0) return;
   if (gathered_) {
-    pw::attributed::Gathered& g = *gathered_;
-    if (!g.empty() && (g.key != key || !(*g.value == value))) applyGathered();
-    if (g.empty()) {
-      g.key = key;
-      g.value = value;
-    }
-    g.add(r, length());
+    gatherAddition(key, value, r);
     return;
   }
   Mapper fn([&](NSAttributes& a) { a.set(key, value); });
@@ -1173,15 +1181,38 @@ void NSMutableAttributedString::addAttributes(const NSAttributes& attributes, NS
 void NSMutableAttributedString::removeAttribute(NSAttributedStringKey key, NSRange range) {
   NSRange r = clampRange(range, length());
   if (r.length == 0) return;
+  if (gathered_) {  // gathered when it comes first: later additions of the key join it
+    applyGathered();
+    gathered_->key = key;
+    gathered_->removal = r;
+    return;
+  }
   Mapper fn([&](NSAttributes& a) { a.remove(key); });
   tree();
   mapAttributesInPlace(root_, r.location, NSMaxRange(r), fn);
+}
+
+void NSMutableAttributedString::gatherAddition(NSAttributedStringKey key, const NSAttributeValue& value, NSRange r) {
+  pw::attributed::Gathered& g = *gathered_;
+  if (!g.empty() && (g.key != key || (g.hasAdditions() && !(*g.value == value)))) applyGathered();
+  if (!g.hasAdditions()) {
+    g.key = key;
+    g.value = value;
+  }
+  g.add(r, length());
 }
 
 void NSMutableAttributedString::addAttributeInRanges(NSAttributedStringKey key, const NSAttributeValue& value,
                                                      std::span<const NSRange> ranges) {
   if (!valueFitsKey(key, value)) return;
   const NSInteger len = length();
+  if (gathered_) {
+    for (NSRange r : ranges) {
+      const NSRange c = clampRange(r, len);
+      if (c.length > 0) gatherAddition(key, value, c);
+    }
+    return;
+  }
   std::vector<NSRange> clamped;
   clamped.reserve(ranges.size());
   for (NSRange r : ranges) {
@@ -1206,12 +1237,44 @@ void NSMutableAttributedString::endEditing() {
 void NSAttributedString::applyGathered() const {
   pw::attributed::Gathered& g = *gathered_;
   if (g.empty()) return;
+  Mapper set([&](NSAttributes& a) { a.set(g.key, *g.value); });
+  Mapper remove([&](NSAttributes& a) { a.remove(g.key); });
+  // The parts to change, in order, a slice at a time: the additions, and
+  // between them what the removal covers (the additions set the key anyway).
+  std::vector<NSRange> parts;
+  std::vector<bool> setting;
+  auto flush = [&] {
+    if (parts.empty()) return;
+    auto fn = [&](const AttrPtr& attrs, const NSRange& piece) {
+      return setting[std::size_t(&piece - parts.data())] ? set(attrs) : remove(attrs);
+    };
+    mapAttributesInRangesInPlace(root_, 0, parts, fn);
+    parts.clear();
+    setting.clear();
+  };
+  auto part = [&](NSRange r, bool isAddition) {
+    if (r.length <= 0) return;
+    parts.push_back(r);
+    setting.push_back(isAddition);
+    if (parts.size() == 16384) flush();
+  };
+  const NSRange removal = g.removal.value_or(NSRange{0, 0});
+  NSInteger removedTo = removal.location;
+  auto addition = [&](const NSRange& r) {
+    part({removedTo, std::min(r.location, NSMaxRange(removal)) - removedTo}, false);
+    part(r, true);
+    removedTo = std::max(removedTo, std::min(NSMaxRange(r), NSMaxRange(removal)));
+  };
   if (g.marked.empty()) {
-    addInRanges(root_, g.key, *g.value, std::move(g.listed));
+    sortAndMerge(g.listed);
+    for (const NSRange& r : g.listed) addition(r);
   } else {
-    Mapper fn([&](NSAttributes& a) { a.set(g.key, *g.value); });
-    g.forEachMarkedSlice([&](std::span<const NSRange> slice) { mapAttributesInRangesInPlace(root_, 0, slice, fn); });
+    g.forEachMarkedSlice([&](std::span<const NSRange> slice) {
+      for (const NSRange& r : slice) addition(r);
+    });
   }
+  part({removedTo, NSMaxRange(removal) - removedTo}, false);
+  flush();
   g.clear();
 }
 

@@ -208,7 +208,8 @@ class NSMutableAttributedString : public NSAttributedString {
   // whose type does not fit the key changes nothing.
   //
   // Between beginEditing and endEditing, additions of one key with one
-  // value are gathered and applied together, in one pass over the tree,
+  // value (addAttribute, addAttributeInRanges), after at most one removal of
+  // that key, are gathered and applied together, in one pass over the tree,
   // when something else is done with the string (a read of its attributes,
   // another edit, a copy) or at endEditing: a series of them over ranges
   // all through the text costs one pass instead of one per range. What the
@@ -226,6 +227,9 @@ class NSMutableAttributedString : public NSAttributedString {
   // pass: the leaves the ranges touch are rebuilt once each. A value whose
   // type does not fit the key changes nothing.
   void addAttributeInRanges(NSAttributedStringKey key, const NSAttributeValue& value, std::span<const NSRange> ranges);
+
+ private:
+  void gatherAddition(NSAttributedStringKey key, const NSAttributeValue& value, NSRange range);
 };
 
 namespace pw {

@@ -389,6 +389,17 @@ TEST(AttributedString, GatheredAdditionsReadAsIfEachWasAppliedAtOnce) {
             }
           }
           break;
+        case 6: {  // old marks off, new marks on, as the search bar does
+          const auto& [key, value] = additions[step % 4];
+          std::vector<NSRange> marks;
+          for (int i = int(pick(step % 7 == 0 ? 6000 : 30)); i > 0; --i) marks.push_back({pick(len), pick(6)});
+          const NSRange off{pick(len / 2), pick(len)};
+          for (NSMutableAttributedString* s : {&gathered, &direct}) {
+            s->removeAttribute(key, off);
+            s->addAttributeInRanges(key, value, marks);
+          }
+          break;
+        }
         default: {  // mostly runs of additions with one value, as a search makes
           const auto& [key, value] = additions[(step / 40 + (rng() % 8 == 0)) % 4];
           gathered.addAttribute(key, value, r);
